@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Runs the console without a terminal, for tests of code that draws or reads keys.
+namespace ConsoleTesting {
+
+// Replaces the terminal with an in-memory fake of 80 x 30 and resets every console state
+// (grid, colour, cursor, function-key texts, pending expansion, break flag, queued bytes).
+void useFakeTerminal();
+// Queues bytes as if typed at the terminal; they are decoded as terminal bytes (escape
+// sequences become extended keys, 127 becomes Backspace).
+void typeBytes(std::string_view bytes);
+// A break request, as Ctrl+C makes it.
+void requestBreak();
+// Every byte the fake terminal has received so far (escape sequences included).
+std::string terminalOutput();
+
+} // namespace ConsoleTesting
