@@ -1,0 +1,9 @@
+#pragma once
+
+#include "extract/extraction_job.h"
+#include "frontend/start_screen.h"
+
+// The four questions below the menu (rows 13, 14, 15 and 17 when every answer fits on its row),
+// for the choice unique or allRecords. Answers are taken exactly as the line entry gives them;
+// nothing is checked here: a bad name fails when the run opens the file.
+ExtractionJob runJobDialog(MenuChoice choice);

@@ -1,0 +1,69 @@
+#include "frontend/program_flow.h"
+
+#include <exception>
+
+#include "console/console_failure.h"
+#include "extract/extraction_run.h"
+#include "extract/progress_panel.h"
+#include "frontend/error_screen.h"
+#include "frontend/help_screen.h"
+#include "frontend/job_dialog.h"
+#include "frontend/start_screen.h"
+
+namespace {
+
+// Start screen and menu, with the help screen and a fresh start after it, until a job or ESC
+// is chosen.
+MenuChoice takeMenuChoice(RunCounters& counters) {
+    for (;;) {
+        drawStartScreen(counters);
+        const MenuChoice choice = waitMenuChoice();
+        if (choice != MenuChoice::help) {
+            return choice;
+        }
+        showHelpScreen();
+    }
+}
+
+// The dialog and the run, with the error route armed: every failure ends on the error screen.
+ProgramEnd runJob(MenuChoice choice, RunCounters& counters) {
+    try {
+        const ExtractionJob job = runJobDialog(choice);
+        ProgressPanel panel;
+        runExtraction(job, counters, &panel);
+        return ProgramEnd::completed;
+    } catch (const std::exception&) {
+        showErrorScreen();
+        return ProgramEnd::errorScreen;
+    }
+}
+
+ProgramOutcome failureReport(const std::string& failure, const std::exception& reason) {
+    return {ProgramEnd::failureReport, "callsieve: " + failure + ": " + reason.what()};
+}
+
+} // namespace
+
+ProgramOutcome runSession() {
+    try {
+        RunCounters counters;
+        MenuChoice choice;
+        try {
+            choice = takeMenuChoice(counters);
+        } catch (const ConsoleFailure& reason) {
+            return failureReport("failure code " + std::to_string(ConsoleFailure::code), reason);
+        } catch (const std::exception& reason) {
+            return failureReport("failure", reason);
+        }
+        if (choice == MenuChoice::quit) {
+            return {ProgramEnd::quit, {}};
+        }
+        return {runJob(choice, counters), {}};
+    } catch (const BreakRequest&) {
+        return {ProgramEnd::breakRequest, {}};
+    }
+}
+
+void runProgram() {
+    endProgram(runSession());
+}

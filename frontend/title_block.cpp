@@ -1,0 +1,21 @@
+#include "frontend/title_block.h"
+
+#include "console/text_screen.h"
+
+namespace {
+
+constexpr const char* titleLines[] = {
+    "CALLSIEVE v. 1.00",
+    "Utility for extracting callsigns by a list from the log",
+    "Written by the CALLSIEVE authors - 73 and good DX!",
+};
+
+} // namespace
+
+void drawTitleBlock() {
+    TextScreen::setColour(11);
+    for (const char* line : titleLines) {
+        TextScreen::printText(line);
+        TextScreen::endLine();
+    }
+}
