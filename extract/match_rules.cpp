@@ -1,0 +1,39 @@
+#include "extract/match_rules.h"
+
+namespace MatchRules {
+
+namespace {
+
+bool isCapitalLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+bool followedByCapital(std::string_view line, std::size_t afterMember) {
+    return afterMember < line.size() && isCapitalLetter(line[afterMember]);
+}
+
+// A note such as "via Q1AB" names the station that relayed the contact, not the contact.
+bool precededByVia(std::string_view line, std::size_t memberAt) {
+    constexpr std::size_t markerLength = 4;
+    if (memberAt < markerLength) {
+        return false;
+    }
+    const std::string_view marker = line.substr(memberAt - markerLength, markerLength);
+    return marker == "via " || marker == "VIA ";
+}
+
+} // namespace
+
+bool acceptsRecord(std::string_view line, std::string_view member, std::string_view modeFilter) {
+    if (member.empty()) {
+        return false;
+    }
+    const std::size_t at = line.find(member);
+    if (at == std::string_view::npos || followedByCapital(line, at + member.size()) ||
+        precededByVia(line, at)) {
+        return false;
+    }
+    return modeFilter.empty() || line.find(modeFilter) != std::string_view::npos;
+}
+
+} // namespace MatchRules

@@ -1,0 +1,51 @@
+#include "extract/member_scan.h"
+
+#include "extract/match_rules.h"
+#include "files/line_ends.h"
+
+#include <cstring>
+
+namespace {
+
+// The line of a run of whole lines that holds the byte at index `at`.
+std::string_view lineAround(std::string_view lines, std::size_t at) {
+    const char* begin = lines.data();
+    const char* end = begin + lines.size();
+    const char* lastEnd = findLastLineEnd(begin, begin + at);
+    const char* lineBegin = lastEnd != nullptr ? lastEnd + 1 : begin;
+    const char* lineEnd = findLineEnd(begin + at, end);
+    return {lineBegin, static_cast<std::size_t>(lineEnd - lineBegin)};
+}
+
+// Where the member next occurs in lines from index `from`, or npos.
+std::size_t findMember(std::string_view lines, std::size_t from, std::string_view member) {
+    const void* hit =
+        ::memmem(lines.data() + from, lines.size() - from, member.data(), member.size());
+    return hit == nullptr ? std::string_view::npos : static_cast<const char*>(hit) - lines.data();
+}
+
+} // namespace
+
+// A member never holds a line end, so each occurrence lies inside one line, and the first
+// occurrence after a line's start is the one the match rules look at. Only the lines around
+// occurrences are cut out; the rest of the log is passed over a buffer at a time.
+void findMemberRecords(LineFile& log, std::string_view member, std::string_view modeFilter,
+                       bool firstOnly, const RecordSink& onRecord) {
+    while (!log.atEnd()) {
+        const std::string_view lines = log.readWholeLines();
+        if (member.empty()) {
+            continue;
+        }
+        std::size_t from = 0;
+        while ((from = findMember(lines, from, member)) != std::string_view::npos) {
+            const std::string_view line = lineAround(lines, from);
+            if (MatchRules::acceptsRecord(line, member, modeFilter)) {
+                onRecord(line);
+                if (firstOnly) {
+                    return;
+                }
+            }
+            from = line.data() + line.size() - lines.data();
+        }
+    }
+}

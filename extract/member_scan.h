@@ -1,0 +1,16 @@
+#pragma once
+
+#include "files/line_file.h"
+
+#include <functional>
+#include <string_view>
+
+// Receives one accepted log line, without its line end. The view is valid only during the call.
+using RecordSink = std::function<void(std::string_view line)>;
+
+// One member's pass over the log: reads the log from where it stands to its end and hands every
+// line that MatchRules accepts for the member to onRecord, in log order. With firstOnly it stops
+// reading at the first accepted line. Fails as reading the log line by line would, at the same
+// line: the lines accepted before a failure have been handed on.
+void findMemberRecords(LineFile& log, std::string_view member, std::string_view modeFilter,
+                       bool firstOnly, const RecordSink& onRecord);

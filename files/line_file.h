@@ -1,0 +1,75 @@
+#pragma once
+
+#include "files/file_identity.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// A text file opened by name, read or written one line at a time. Lines are byte strings; a
+// carriage return, a line feed, or the two together end a line; byte 26 ends the data. Every
+// failure is a LineFileError. The destructor closes the file and ignores any failure.
+class LineFile {
+  public:
+    static constexpr std::size_t defaultBlockSize = 64 * 1024;
+    static constexpr std::size_t maxLineLength = 32750;
+
+    // blockSize: bytes asked of the file system per read (tests use small blocks).
+    explicit LineFile(std::size_t blockSize = defaultBlockSize);
+    ~LineFile();
+    LineFile(const LineFile&) = delete;
+    LineFile& operator=(const LineFile&) = delete;
+
+    // Opens an existing file at its first byte and reads its first block.
+    void openForReading(std::string_view name);
+    // Opens an existing file, or creates a missing one, and then empties it.
+    void openForWriting(std::string_view name);
+
+    // The next line without its line end. Fails when no line is left or it is over the limit.
+    std::string readLine();
+    // The next unread bytes up to a line end or the data end: one or more whole lines, their
+    // line ends included, exactly as in the file (a carriage return may end one call and its
+    // line feed begin the next). It stops before a line over the limit, so that the call that
+    // reaches that line fails as readLine would. Fails when no line is left. The view is valid
+    // until the next operation on this file.
+    std::string_view readWholeLines();
+    // True when no byte is left before the end of the file or the end-of-data mark.
+    bool atEnd();
+
+    // The size of the whole file, whatever has been read; fails when it does not fit.
+    std::int32_t sizeInBytes() const;
+    // Which file is open (works in either direction).
+    FileIdentity identity() const;
+
+    // Writes the text and a carriage return and line feed, all handed to the file system
+    // before it returns.
+    void writeLine(std::string_view text);
+
+    // Releases the file; does nothing when it is not open.
+    void close();
+
+  private:
+    enum class Mode { closed, reading, writing };
+
+    void requireMode(Mode wanted) const;
+    void requireOpen() const;
+    void requireClosed() const;
+    void startReading(int fd);
+    bool fillBuffer();
+    bool hasUnread();
+    std::size_t firstLineLength();
+    void writeAll(std::string_view bytes);
+
+    std::size_t blockSize_;
+    Mode mode_ = Mode::closed;
+    int fd_ = -1;
+    // Reading: the unread bytes are [next_, filled_); a partial line is moved to the front
+    // before the next block is read behind it, so one line is always contiguous.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t next_ = 0;
+    std::size_t filled_ = 0;
+    bool dataEnded_ = false;    // end of file or end-of-data mark reached: no more reads
+    bool skipLineFeed_ = false; // a line ended in a carriage return: a line feed next is its pair
+};
