@@ -134,7 +134,8 @@ def main():
     write_lines(os.path.join(HERE, "log.txt"), log)
     write_lines(os.path.join(HERE, "members.txt"), list_lines)
     os.makedirs(EXPECTED, exist_ok=True)
-    for name, mode_filter, unique_only in (("all", "", False), ("unique-CW", "CW", True),
+    for name, mode_filter, unique_only in (("all", "", False), ("unique", "", True),
+                                           ("unique-CW", "CW", True),
                                            ("all-FT8", "FT8", False)):
         write_lines(os.path.join(EXPECTED, name + ".out"),
                     extract(log, list_lines, mode_filter, unique_only))

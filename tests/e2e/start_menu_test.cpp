@@ -1,0 +1,134 @@
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "screens.h"
+#include "tmux_session.h"
+
+namespace {
+
+using screens::startScreen;
+
+std::vector<std::string> filesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class StartMenu : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        session.copyExamples();
+        session.start();
+        ASSERT_TRUE(session.waitForRow(10, startScreen()[9])) << "no start screen";
+    }
+    TmuxSession session;
+};
+
+TEST_F(StartMenu, StartScreenShowsTitleAndMenuInTheirColours) {
+    EXPECT_EQ(session.rows(), startScreen());
+
+    const TmuxSession::Screen screen = session.capture();
+    for (int row = 0; row < 3; ++row) {
+        for (size_t column = 0; column < rowText(screen[row]).size(); ++column) {
+            EXPECT_EQ(screen[row][column].foreground, screens::lightCyan)
+                << "row " << row + 1 << " column " << column + 1;
+        }
+    }
+    // Key names in yellow from column 10, their descriptions in light grey.
+    const struct {
+        int row;
+        size_t keyNameLength;
+    } entries[] = {{6, 4}, {7, 4}, {8, 5}, {10, 5}};
+    for (const auto& entry : entries) {
+        const std::vector<TmuxSession::Cell>& cells = screen[entry.row - 1];
+        const size_t end = rowText(cells).size();
+        for (size_t column = 9; column < end; ++column) {
+            const bool keyName = column < 9 + entry.keyNameLength;
+            EXPECT_EQ(cells[column].foreground, keyName ? screens::yellow : screens::lightGrey)
+                << "row " << entry.row << " column " << column + 1;
+        }
+    }
+}
+
+TEST_F(StartMenu, HelpScreenAndBackToAnIdenticalStartScreen) {
+    const std::vector<std::string> first = session.rows();
+    // Every key leaves the help screen, and is taken: F1 and ESC neither start a job nor end.
+    for (const char* leave : {"F1", "Escape", "x", "F2", "Enter"}) {
+        SCOPED_TRACE(leave);
+        session.press("F10");
+        ASSERT_TRUE(session.waitForRow(29, screens::helpScreen()[28]));
+        EXPECT_EQ(session.rows(), screens::helpScreen());
+        const TmuxSession::Screen help = session.capture();
+        EXPECT_EQ(help[3][0].foreground, screens::lightGrey);
+        EXPECT_EQ(help[28][23].foreground, screens::yellow);
+        session.press(leave);
+        ASSERT_TRUE(session.waitForRow(10, startScreen()[9]));
+        EXPECT_EQ(session.rows(), first);
+    }
+}
+
+// "@" and "#" are covered by the complete jobs, which start with them as well as with F1, F2.
+TEST_F(StartMenu, PlusShowsTheHelpLikeF10) {
+    session.type("+");
+    ASSERT_TRUE(session.waitForRow(29, screens::helpScreen()[28]));
+    EXPECT_EQ(session.rows(), screens::helpScreen());
+}
+
+TEST_F(StartMenu, OtherKeysChangeNothing) {
+    for (const char* key : {"a", "Z", "5", "Enter", "Space", "F3", "F5", "F9", "F12", "Up", "Home",
+                            "DC", "S-F1", "BSpace", "Tab"}) {
+        session.press(key);
+    }
+    session.type("$%&*");
+    // Give the program the time to act on the keys, then check nothing moved.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(session.rows(), startScreen());
+    session.press("F10");
+    EXPECT_TRUE(session.waitForRow(29, screens::helpScreen()[28])) << "menu stopped listening";
+}
+
+TEST_F(StartMenu, EscapeEndsAndGivesTheTerminalBack) {
+    const std::vector<std::string> filesBefore = filesIn(session.workDir());
+    session.press("Escape");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 0);
+    EXPECT_EQ(session.sttyAfter(), session.sttyBefore());
+    EXPECT_EQ(filesIn(session.workDir()), filesBefore);
+    // The menu stays readable in the terminal.
+    EXPECT_TRUE(session.waitForText("[F1] - find only single record of any Member"));
+    EXPECT_TRUE(session.waitForText("[F10] - help"));
+}
+
+TEST(SmallWindow, AsksToEnlargeThenShowsTheStartScreen) {
+    TmuxSession session;
+    session.start(60, 20);
+    ASSERT_TRUE(session.waitForText("80")) << "no request to enlarge the window";
+    session.resize(80, 30);
+    ASSERT_TRUE(session.waitForRow(10, startScreen()[9]));
+    EXPECT_EQ(session.rows(), startScreen());
+    session.press("Escape");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 0);
+}
+
+TEST(SmallWindow, EscapeWhileWaitingEndsWithAOneLineReport) {
+    TmuxSession session;
+    session.start(60, 20);
+    ASSERT_TRUE(session.waitForText("80"));
+    session.press("Escape");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 5);
+    EXPECT_TRUE(session.waitForText("failure code 5"));
+    EXPECT_EQ(session.sttyAfter(), session.sttyBefore());
+}
+
+} // namespace

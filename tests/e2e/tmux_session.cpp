@@ -1,0 +1,272 @@
+#include "tmux_session.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs a program with arguments (no shell) and returns what it wrote to standard output.
+std::string runCaptured(const std::vector<std::string>& arguments) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        unsetenv("TMUX");
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, static_cast<size_t>(got));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return output;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string trimmedLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+// ANSI foreground colour of one SGR parameter list; keeps the current one for anything else.
+int foregroundAfter(const std::string& parameters, int current) {
+    std::vector<int> values;
+    std::stringstream stream(parameters);
+    std::string value;
+    while (std::getline(stream, value, ';')) {
+        values.push_back(value.empty() ? 0 : std::stoi(value));
+    }
+    if (values.empty()) {
+        values.push_back(0);
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int v = values[i];
+        if (v == 0 || v == 39) {
+            current = -1;
+        } else if (v >= 30 && v <= 37) {
+            current = v - 30;
+        } else if (v >= 90 && v <= 97) {
+            current = v - 90 + 8;
+        } else if ((v == 38 || v == 48) && i + 2 < values.size() && values[i + 1] == 5) {
+            if (v == 38) {
+                current = values[i + 2];
+            }
+            i += 2;
+        }
+    }
+    return current;
+}
+
+// Splits tmux's "capture-pane -e" output into cells; colours carry over from row to row.
+TmuxSession::Screen parseCapture(const std::string& output, int rows) {
+    TmuxSession::Screen screen(1);
+    int foreground = -1;
+    for (size_t i = 0; i < output.size();) {
+        const unsigned char byte = output[i];
+        if (byte == '\n') {
+            screen.emplace_back();
+            ++i;
+        } else if (byte == 0x1b && i + 1 < output.size() && output[i + 1] == '[') {
+            size_t end = i + 2;
+            while (end < output.size() && (output[end] < 0x40 || output[end] > 0x7e)) {
+                ++end;
+            }
+            if (end < output.size() && output[end] == 'm') {
+                foreground = foregroundAfter(output.substr(i + 2, end - i - 2), foreground);
+            }
+            i = end + 1;
+        } else {
+            const size_t length = byte < 0x80 ? 1 : byte < 0xe0 ? 2 : byte < 0xf0 ? 3 : 4;
+            screen.back().push_back({output.substr(i, length), foreground});
+            i += length;
+        }
+    }
+    screen.resize(static_cast<size_t>(rows));
+    return screen;
+}
+
+} // namespace
+
+std::string rowText(const std::vector<TmuxSession::Cell>& row) {
+    std::string text;
+    for (const TmuxSession::Cell& cell : row) {
+        text += cell.text;
+    }
+    return trimmedLine(text);
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+TmuxSession::TmuxSession() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "callsieve-e2e-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    baseDir_ = pattern;
+    workDir_ = baseDir_ / "work";
+    harnessDir_ = baseDir_ / "harness";
+    std::filesystem::create_directory(workDir_);
+    std::filesystem::create_directory(harnessDir_);
+    socket_ = "callsieve-e2e-" + baseDir_.filename().string();
+}
+
+TmuxSession::~TmuxSession() {
+    if (started_) {
+        tmux({"kill-server"});
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(baseDir_, ignored);
+}
+
+void TmuxSession::copyExamples() const {
+    for (const char* name : {"log.txt", "members.txt"}) {
+        std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / name,
+                                   workDir_ / name);
+    }
+}
+
+void TmuxSession::start(int columns, int rows) {
+    const std::string h = harnessDir_.string();
+    writeFile(harnessDir_ / "tmux.conf", "set -g status off\n"
+                                         "set -g remain-on-exit on\n"
+                                         "set -s escape-time 0\n");
+    // The shell survives a Ctrl+C meant for the program (a trapped signal is reset to its
+    // default in the program), so that the lines after it still run.
+    writeFile(harnessDir_ / "run.sh", "trap : INT\n"
+                                      "export TERM=xterm-256color LC_ALL=C.UTF-8 LANG=C.UTF-8\n"
+                                      "stty -g > '" +
+                                          h +
+                                          "/stty-before'\n"
+                                          "'" CALLSIEVE_BINARY "'\n"
+                                          "echo $? > '" +
+                                          h +
+                                          "/status.tmp'\n"
+                                          "stty -g > '" +
+                                          h +
+                                          "/stty-after'\n"
+                                          "mv '" +
+                                          h + "/status.tmp' '" + h + "/status'\n");
+    tmux({"-f", h + "/tmux.conf", "new-session", "-d", "-s", "e2e", "-x", std::to_string(columns),
+          "-y", std::to_string(rows), "-c", workDir_.string(), "sh " + h + "/run.sh"});
+    started_ = true;
+}
+
+void TmuxSession::resize(int columns, int rows) const {
+    tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+void TmuxSession::press(const std::string& key) const {
+    tmux({"send-keys", "-t", "e2e", key});
+}
+
+void TmuxSession::type(const std::string& text) const {
+    tmux({"send-keys", "-t", "e2e", "-l", text});
+}
+
+TmuxSession::Screen TmuxSession::capture() const {
+    const std::string height = trimmedLine(tmux({"display", "-p", "-t", "e2e", "#{pane_height}"}));
+    return parseCapture(tmux({"capture-pane", "-p", "-e", "-t", "e2e"}),
+                        height.empty() ? 0 : std::stoi(height));
+}
+
+std::vector<std::string> TmuxSession::rows() const {
+    std::vector<std::string> texts;
+    for (const std::vector<Cell>& row : capture()) {
+        texts.push_back(rowText(row));
+    }
+    return texts;
+}
+
+bool TmuxSession::waitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
+                          std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (ready(rows())) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool TmuxSession::waitForRow(int row, const std::string& text) const {
+    return waitFor([&](const std::vector<std::string>& screen) {
+        return static_cast<int>(screen.size()) >= row && screen[row - 1] == text;
+    });
+}
+
+bool TmuxSession::waitForText(const std::string& text) const {
+    return waitFor([&](const std::vector<std::string>& screen) {
+        for (const std::string& row : screen) {
+            if (row.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+bool TmuxSession::waitForEnd() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(harnessDir_ / "status")) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+int TmuxSession::exitStatus() const {
+    const std::string status = trimmedLine(readFile(harnessDir_ / "status"));
+    return status.empty() ? -1 : std::stoi(status);
+}
+
+std::string TmuxSession::sttyBefore() const {
+    return trimmedLine(readFile(harnessDir_ / "stty-before"));
+}
+
+std::string TmuxSession::sttyAfter() const {
+    return trimmedLine(readFile(harnessDir_ / "stty-after"));
+}
+
+std::string TmuxSession::tmux(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {"tmux", "-u", "-L", socket_});
+    return runCaptured(arguments);
+}

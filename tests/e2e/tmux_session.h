@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Runs the program in a pane of a private tmux server, types into it and reads its screen.
+// Each session has its own server socket and temporary folder; the destructor kills the server
+// and removes the folder.
+class TmuxSession {
+  public:
+    // One character cell as tmux shows it: the character (UTF-8) and its ANSI foreground
+    // colour 0 to 15, or -1 for the terminal's default.
+    struct Cell {
+        std::string text = " ";
+        int foreground = -1;
+    };
+    using Screen = std::vector<std::vector<Cell>>;
+
+    TmuxSession();
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    // The folder the program runs in.
+    const std::filesystem::path& workDir() const { return workDir_; }
+    // Copies the sample log and membership list into the work folder.
+    void copyExamples() const;
+
+    // Starts the program in a window of the given size, with TERM and a UTF-8 locale set.
+    void start(int columns = 80, int rows = 30);
+    void resize(int columns, int rows) const;
+
+    // tmux key names (F1, Escape, BSpace, Enter, C-c, ...).
+    void press(const std::string& key) const;
+    // Literal text.
+    void type(const std::string& text) const;
+
+    Screen capture() const;
+    // Row 1..rows as text without trailing blanks.
+    std::vector<std::string> rows() const;
+
+    // Polls the screen until the predicate holds; false on timeout.
+    bool waitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Waits until the given row (1-based) reads exactly text.
+    bool waitForRow(int row, const std::string& text) const;
+    // Waits until some row contains text.
+    bool waitForText(const std::string& text) const;
+    // Waits until the program has ended and the pane's script has finished.
+    bool waitForEnd() const;
+
+    // After the end: the program's exit status and the terminal settings (stty -g) before the
+    // program started and after it ended.
+    int exitStatus() const;
+    std::string sttyBefore() const;
+    std::string sttyAfter() const;
+
+  private:
+    std::string tmux(std::vector<std::string> arguments) const;
+
+    std::filesystem::path baseDir_;
+    std::filesystem::path workDir_;
+    std::filesystem::path harnessDir_;
+    std::string socket_;
+    bool started_ = false;
+};
+
+// Text of one row, as a UTF-8 string without trailing blanks.
+std::string rowText(const std::vector<TmuxSession::Cell>& row);
+// The whole file as bytes ("" when it does not exist).
+std::string readFile(const std::filesystem::path& path);
