@@ -1,0 +1,441 @@
+#include "files/line_file.h"
+#include "files/line_file_error.h"
+#include "tests/files/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::size_t smallBlocks[] = {1, 2, 3, 5, LineFile::defaultBlockSize};
+
+std::string longText(std::size_t length) {
+    return std::string(length, 'x');
+}
+
+// Every byte value except the two line ends and the end-of-data mark.
+std::string allLineBytes() {
+    std::string bytes;
+    for (int code = 0; code < 256; ++code) {
+        if (code != '\r' && code != '\n' && code != 26) {
+            bytes += static_cast<char>(code);
+        }
+    }
+    return bytes;
+}
+
+Lines readAllLines(LineFile& file) {
+    Lines lines;
+    while (!file.atEnd()) {
+        lines.push_back(file.readLine());
+    }
+    return lines;
+}
+
+class LineFileTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+};
+
+struct CutCase {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+};
+
+TEST_F(LineFileTest, CutsLinesAtEveryKindOfLineEndAcrossBlockBoundaries) {
+    const CutCase cases[] = {
+        {"crlf", "Q1AB 599\r\nQ2CD 579\r\n", {"Q1AB 599", "Q2CD 579"}},
+        {"cr alone", "Q1AB\rQ2CD\r", {"Q1AB", "Q2CD"}},
+        {"lf alone", "Q1AB\nQ2CD\n", {"Q1AB", "Q2CD"}},
+        {"mixed", "a\r\nb\rc\nd\r\n", {"a", "b", "c", "d"}},
+        {"cr then two lf", "first\r\n\nsecond\r", {"first", "", "second"}},
+        {"lf then cr", "a\n\rb", {"a", "", "b"}},
+        {"two cr", "a\r\rb", {"a", "", "b"}},
+        {"last line without end", "a\r\nlast", {"a", "last"}},
+        {"empty file", "", {}},
+        {"only crlf", "\r\n", {""}},
+        {"only lf", "\n", {""}},
+        {"mark ends the data",
+         "ABC\x1a"
+         "DEF\r\n",
+         {"ABC"}},
+        {"mark first",
+         "\x1a"
+         "ABC\r\n",
+         {}},
+        {"mark after a carriage return", "AB\r\x1a\nCD", {"AB"}},
+        {"every other byte value",
+         allLineBytes() + "\r\n" + allLineBytes(),
+         {allLineBytes(), allLineBytes()}},
+    };
+    for (const CutCase& c : cases) {
+        const std::string path = dir.write("log.txt", c.bytes);
+        for (std::size_t block : smallBlocks) {
+            SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+            LineFile file(block);
+            file.openForReading(path);
+            EXPECT_EQ(readAllLines(file), c.lines);
+            EXPECT_THROW(file.readLine(), LineFileError);
+            EXPECT_TRUE(file.atEnd());
+        }
+    }
+}
+
+TEST_F(LineFileTest, MarkStaysUnreadAndSizeCountsEveryByte) {
+    LineFile file;
+    file.openForReading(dir.write("log.txt", "ABC\x1a"
+                                             "DEF"));
+    EXPECT_EQ(file.sizeInBytes(), 7);
+    EXPECT_FALSE(file.atEnd());
+    EXPECT_EQ(file.readLine(), "ABC");
+    EXPECT_TRUE(file.atEnd());
+    EXPECT_THROW(file.readLine(), LineFileError);
+    EXPECT_THROW(file.readWholeLines(), LineFileError);
+    EXPECT_TRUE(file.atEnd());
+    EXPECT_EQ(file.sizeInBytes(), 7);
+}
+
+TEST_F(LineFileTest, EmptyFile) {
+    LineFile file;
+    file.openForReading(dir.write("empty.txt", ""));
+    EXPECT_TRUE(file.atEnd());
+    EXPECT_EQ(file.sizeInBytes(), 0);
+    EXPECT_THROW(file.readLine(), LineFileError);
+}
+
+struct LimitCase {
+    const char* name;
+    std::string bytes;
+    Lines linesBefore; // read before the failure, or all lines when fails is false
+    bool fails;
+};
+
+TEST_F(LineFileTest, LinesOverTheLimitFail) {
+    const std::string atLimit = longText(LineFile::maxLineLength);
+    const std::string overLimit = longText(LineFile::maxLineLength + 1);
+    const LimitCase cases[] = {
+        {"at limit", atLimit + "\r\nnext", {atLimit, "next"}, false},
+        {"at limit, last line", "a\n" + atLimit, {"a", atLimit}, false},
+        {"over limit", "ok\r\n" + overLimit + "\r\nnever", {"ok"}, true},
+        {"over limit, last line", "ok\r" + overLimit, {"ok"}, true},
+    };
+    for (const LimitCase& c : cases) {
+        const std::string path = dir.write("log.txt", c.bytes);
+        for (std::size_t block : {std::size_t{7}, std::size_t{1000}, LineFile::defaultBlockSize}) {
+            SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+            LineFile file(block);
+            file.openForReading(path);
+            Lines lines;
+            for (std::size_t i = 0; i < c.linesBefore.size(); ++i) {
+                lines.push_back(file.readLine());
+            }
+            EXPECT_EQ(lines, c.linesBefore);
+            if (c.fails) {
+                EXPECT_THROW(file.readLine(), LineFileError);
+            } else {
+                EXPECT_TRUE(file.atEnd());
+            }
+        }
+    }
+}
+
+// Whole-line reads hand over the file's bytes unchanged, never split a line, and stop before
+// a line over the limit, which the next call then fails on.
+TEST_F(LineFileTest, ReadWholeLinesGivesTheBytesInWholeLines) {
+    std::string manyLines;
+    for (int i = 0; i < 3000; ++i) {
+        manyLines += "QSO: 14025 CW Q1AB " + std::to_string(i) + (i % 3 == 0 ? "\r" : "\r\n");
+    }
+    const std::string overLimit = longText(LineFile::maxLineLength + 1);
+    struct WholeCase {
+        const char* name;
+        std::string bytes;
+        std::string readable; // what the calls give before the data ends or a call fails
+        bool fails;
+    };
+    const WholeCase cases[] = {
+        {"mixed ends", "a\r\nbb\rccc\nd", "a\r\nbb\rccc\nd", false},
+        {"many lines", manyLines, manyLines, false},
+        {"mark", "a\r\nb\x1azz\r\n", "a\r\nb", false},
+        {"line at limit", "a\r" + longText(LineFile::maxLineLength) + "\rb",
+         "a\r" + longText(LineFile::maxLineLength) + "\rb", false},
+        {"long line after many", manyLines + overLimit + "\r\nlater", manyLines, true},
+        {"long last line", "ok\n" + overLimit, "ok\n", true},
+    };
+    for (const WholeCase& c : cases) {
+        const std::string path = dir.write("log.txt", c.bytes);
+        for (std::size_t block :
+             {std::size_t{1}, std::size_t{3}, std::size_t{1000}, LineFile::defaultBlockSize}) {
+            SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+            LineFile file(block);
+            file.openForReading(path);
+            std::string readable;
+            while (readable.size() < c.readable.size()) {
+                const std::string_view lines = file.readWholeLines();
+                ASSERT_FALSE(lines.empty());
+                readable += lines;
+                const bool endsLine = lines.back() == '\r' || lines.back() == '\n';
+                EXPECT_TRUE(endsLine || readable == c.readable) << "a line was split";
+            }
+            EXPECT_EQ(readable, c.readable);
+            if (c.fails) {
+                EXPECT_THROW(file.readWholeLines(), LineFileError);
+            } else {
+                EXPECT_TRUE(file.atEnd());
+            }
+        }
+    }
+}
+
+TEST_F(LineFileTest, NamesThatCannotNameAFileFailWithoutTouchingTheFileSystem) {
+    const std::string names[] = {"", "has*star", "has?mark", std::string("nul\0byte", 8)};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = name.empty() ? dir.path("") : dir.path(name);
+        if (!name.empty()) {
+            dir.write(name, "kept\r\n"); // a file of that very name exists
+        }
+        LineFile file;
+        EXPECT_THROW(file.openForReading(path), LineFileError);
+        EXPECT_THROW(file.openForWriting(path), LineFileError);
+        if (!name.empty()) {
+            EXPECT_EQ(dir.read(name), "kept\r\n");
+        }
+    }
+    LineFile file;
+    EXPECT_THROW(file.openForWriting(dir.path("new?")), LineFileError);
+    EXPECT_FALSE(dir.exists("new?"));
+}
+
+TEST_F(LineFileTest, OnlyTheFirst255BytesOfANameAreUsed) {
+    const std::string prefix = dir.path("");
+    const std::string fileName(255 - prefix.size(), 'n');
+    dir.write(fileName, "found\r\n");
+    LineFile file;
+    file.openForReading(prefix + fileName + "ignored*?");
+    EXPECT_EQ(file.readLine(), "found");
+}
+
+TEST_F(LineFileTest, OpenForReadingFailsOnMissingFilesAndDirectoriesAndLeavesItClosed) {
+    LineFile file;
+    EXPECT_THROW(file.openForReading(dir.path("missing.txt")), LineFileError);
+    EXPECT_THROW(file.openForReading(dir.path("")), LineFileError);
+    EXPECT_THROW(file.atEnd(), LineFileError); // still closed
+    file.openForReading(dir.write("log.txt", "a\r\n"));
+    EXPECT_EQ(file.readLine(), "a");
+}
+
+TEST_F(LineFileTest, OpenForWritingEmptiesAnExistingFileAtOnce) {
+    const std::string path = dir.write("out.txt", "old content\r\n");
+    LineFile file;
+    file.openForWriting(path);
+    EXPECT_EQ(dir.read("out.txt"), "");
+    file.writeLine("new");
+    file.close();
+    EXPECT_EQ(dir.read("out.txt"), "new\r\n");
+}
+
+TEST_F(LineFileTest, OpenForWritingCreatesAMissingFileWithTheUmaskApplied) {
+    const mode_t previous = ::umask(027);
+    LineFile file;
+    file.openForWriting(dir.path("new.txt"));
+    ::umask(previous);
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.path("new.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640U);
+    EXPECT_EQ(status.st_size, 0);
+}
+
+TEST_F(LineFileTest, OpenForWritingFailsAndChangesNothingInAMissingDirectoryOrOnADirectory) {
+    LineFile file;
+    EXPECT_THROW(file.openForWriting(dir.path("missing/out.txt")), LineFileError);
+    EXPECT_FALSE(dir.exists("missing"));
+    EXPECT_THROW(file.openForWriting(dir.path("")), LineFileError);
+    EXPECT_THROW(file.writeLine("x"), LineFileError); // still closed
+}
+
+// Root may write any file, so the refusal is checked in a child without root's rights.
+TEST_F(LineFileTest, OpenForWritingFailsOnAReadOnlyFileAndLeavesItAsItWas) {
+    ::chmod(dir.path("").c_str(), 0755);
+    const std::string path = dir.write("readonly.txt", "precious\r\n");
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setuid(65534) != 0) {
+                std::_Exit(2);
+            }
+            LineFile file;
+            try {
+                file.openForWriting(path);
+            } catch (const LineFileError&) {
+                std::_Exit(0);
+            }
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(dir.read("readonly.txt"), "precious\r\n");
+}
+
+TEST_F(LineFileTest, OperationsFailInTheWrongStateAndCloseAlwaysSucceeds) {
+    const std::string path = dir.write("log.txt", "a\r\nb\r\n");
+    LineFile file;
+    EXPECT_NO_THROW(file.close());
+    EXPECT_THROW(file.readLine(), LineFileError);
+    EXPECT_THROW(file.sizeInBytes(), LineFileError);
+    EXPECT_THROW(file.writeLine("x"), LineFileError);
+
+    file.openForReading(path);
+    EXPECT_THROW(file.openForReading(path), LineFileError);
+    EXPECT_THROW(file.openForWriting(path), LineFileError);
+    EXPECT_THROW(file.writeLine("x"), LineFileError);
+    EXPECT_EQ(file.readLine(), "a"); // the failed opens left it as it was
+    file.close();
+    EXPECT_NO_THROW(file.close());
+
+    file.openForWriting(dir.path("out.txt"));
+    EXPECT_THROW(file.readLine(), LineFileError);
+    EXPECT_THROW(file.readWholeLines(), LineFileError);
+    EXPECT_THROW(file.atEnd(), LineFileError);
+    EXPECT_EQ(file.sizeInBytes(), 0);
+}
+
+TEST_F(LineFileTest, ReopeningStartsAtTheFirstByte) {
+    const std::string path = dir.write("log.txt", "first\r\nsecond\r\n");
+    LineFile file;
+    file.openForReading(path);
+    EXPECT_EQ(file.readLine(), "first");
+    file.close();
+    file.openForReading(path);
+    EXPECT_EQ(file.readLine(), "first");
+}
+
+TEST_F(LineFileTest, SizeIsTheWholeFileWhateverWasRead) {
+    LineFile file;
+    file.openForReading(dir.write("list.txt", "Q1AB\r\nQ2CD\r\n"));
+    EXPECT_EQ(file.sizeInBytes(), 12);
+    file.readLine();
+    EXPECT_EQ(file.sizeInBytes(), 12);
+}
+
+TEST_F(LineFileTest, SizeThatDoesNotFitFails) {
+    const std::string path = dir.write("huge.txt", "");
+    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 31), 0); // sparse: takes no space
+    LineFile file;
+    file.openForReading(path);
+    EXPECT_THROW(file.sizeInBytes(), LineFileError);
+}
+
+TEST_F(LineFileTest, WriteLineWritesTheBytesUnchangedThenCarriageReturnAndLineFeed) {
+    std::string everyByte;
+    for (int code = 0; code < 256; ++code) {
+        everyByte += static_cast<char>(code);
+    }
+    const struct {
+        Lines lines;
+        std::string bytes;
+    } cases[] = {
+        {{""}, "\r\n"},
+        {{"a", "b "}, "a\r\nb \r\n"},
+        {{everyByte}, everyByte + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        LineFile file;
+        file.openForWriting(dir.path("out.txt"));
+        for (const std::string& line : c.lines) {
+            file.writeLine(line);
+            EXPECT_EQ(dir.read("out.txt").substr(dir.read("out.txt").size() - 2), "\r\n")
+                << "each line is in the file when writeLine returns";
+        }
+        file.close();
+        EXPECT_EQ(dir.read("out.txt"), c.bytes);
+    }
+}
+
+// Sets a file size limit for the process and ignores the signal that exceeding it raises, so
+// that the write fails with EFBIG as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = nullptr;
+};
+
+TEST_F(LineFileTest, AWriteTheFileSystemRefusesFailsAndTheLinesBeforeStay) {
+    LineFile file;
+    file.openForWriting(dir.path("out.txt"));
+    {
+        const FileSizeLimit limit(15); // two lines of 6 bytes fit, the third does not
+        file.writeLine("Q1AB");
+        file.writeLine("Q2CD");
+        EXPECT_THROW(file.writeLine("Q3EF"), LineFileError);
+    }
+    file.close();
+    EXPECT_EQ(dir.read("out.txt").substr(0, 12), "Q1AB\r\nQ2CD\r\n");
+}
+
+void ignoreSignal(int) {}
+
+// A read that a signal interrupts is resumed: the writer's lines arrive while a timer keeps
+// interrupting the blocked read.
+TEST_F(LineFileTest, ReadsInterruptedBySignalsAreResumed) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    struct sigaction action {};
+    action.sa_handler = ignoreSignal; // no SA_RESTART: the read returns EINTR
+    struct sigaction saved {};
+    ::sigaction(SIGALRM, &action, &saved);
+
+    sigset_t alarmOnly;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    ::pthread_sigmask(SIG_BLOCK, &alarmOnly, nullptr); // the writer thread inherits the block
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string_view bytes = "Q1AB\r\nQ2CD\r\n";
+        EXPECT_EQ(::write(pipeEnds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        ::close(pipeEnds[1]);
+    });
+    ::pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+
+    itimerval every5ms{{0, 5000}, {0, 5000}};
+    ::setitimer(ITIMER_REAL, &every5ms, nullptr);
+    Lines lines;
+    EXPECT_NO_THROW({
+        LineFile file;
+        file.openForReading("/proc/self/fd/" + std::to_string(pipeEnds[0]));
+        lines = readAllLines(file);
+    });
+    itimerval off{};
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    writer.join();
+    ::sigaction(SIGALRM, &saved, nullptr);
+    ::close(pipeEnds[0]);
+    EXPECT_EQ(lines, (Lines{"Q1AB", "Q2CD"}));
+}
+
+} // namespace
