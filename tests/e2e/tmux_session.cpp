@@ -10,6 +10,8 @@
 
 namespace {
 
+int sessionCount = 0;
+
 // Runs a program with arguments (no shell) and returns what it wrote to standard output.
 std::string runCaptured(const std::vector<std::string>& arguments) {
     int pipeEnds[2];
@@ -131,25 +133,17 @@ std::string readFile(const std::filesystem::path& path) {
     return content.str();
 }
 
-TmuxSession::TmuxSession() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "callsieve-e2e-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    baseDir_ = pattern;
-    workDir_ = baseDir_ / "work";
-    harnessDir_ = baseDir_ / "harness";
+TmuxSession::TmuxSession()
+    : workDir_(base_.path("work")), harnessDir_(base_.path("harness")),
+      socket_("callsieve-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessionCount)) {
     std::filesystem::create_directory(workDir_);
     std::filesystem::create_directory(harnessDir_);
-    socket_ = "callsieve-e2e-" + baseDir_.filename().string();
 }
 
 TmuxSession::~TmuxSession() {
     if (started_) {
         tmux({"kill-server"});
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(baseDir_, ignored);
 }
 
 void TmuxSession::copyExamples() const {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/files/temp_dir.h"
+
 // Runs the program in a pane of a private tmux server, types into it and reads its screen.
 // Each session has its own server socket and temporary folder; the destructor kills the server
 // and removes the folder.
@@ -61,7 +63,7 @@ class TmuxSession {
   private:
     std::string tmux(std::vector<std::string> arguments) const;
 
-    std::filesystem::path baseDir_;
+    TempDir base_; // removed with everything in it after the server is gone
     std::filesystem::path workDir_;
     std::filesystem::path harnessDir_;
     std::string socket_;

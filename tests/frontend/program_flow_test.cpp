@@ -1,0 +1,102 @@
+#include "frontend/program_flow.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fake_screen.h"
+#include "tests/files/temp_dir.h"
+
+namespace {
+
+const std::string indent(9, ' ');
+
+// Drives the whole program on the fake terminal, with a small log and list in a folder.
+class Session : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ConsoleTesting::useFakeTerminal();
+        dir.write("log.txt", "2024-01-02 Q1AB  CW\r\n"
+                             "2024-01-03 Q1ABC CW\r\n"
+                             "2024-01-04 Q2CD/P SSB\r\n"
+                             "2024-01-05 Q1AB  SSB\r\n");
+        dir.write("list.txt", "Q1AB\r\n  Q2CD \r\n");
+    }
+
+    // The four answers, each ended with Enter.
+    std::string answers(const std::string& log, const std::string& list, const std::string& out,
+                        const std::string& mode) const {
+        return dir.path(log) + "\r" + dir.path(list) + "\r" + dir.path(out) + "\r" + mode + "\r";
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Session, EscapeQuitsLeavingTheMenu) {
+    ConsoleTesting::typeBytes("\x1b");
+    EXPECT_EQ(runSession().end, ProgramEnd::quit);
+    EXPECT_EQ(shownRow(6), indent + "[F1] - find only single record of any Member");
+    EXPECT_EQ(shownRow(13), "");
+}
+
+TEST_F(Session, HelpThenAFreshStartScreen) {
+    ConsoleTesting::typeBytes("\x1b[21~\x1bOP+z\x1b");
+    EXPECT_EQ(runSession().end, ProgramEnd::quit);
+    EXPECT_EQ(shownRow(10), indent + "[F10] - help");
+    EXPECT_EQ(shownRow(29), "");
+}
+
+TEST_F(Session, CompletedJobsEndOnTheFinalCount) {
+    const struct {
+        const char* key;
+        const char* mode;
+        const char* output;
+        const char* found;
+    } cases[] = {
+        {"\x1bOP", "", "2024-01-02 Q1AB  CW\r\n2024-01-04 Q2CD/P SSB\r\n",
+         "Found 2 unique matching records in "},
+        {"#", "SSB", "2024-01-05 Q1AB  SSB\r\n2024-01-04 Q2CD/P SSB\r\n",
+         "Found 2 matching records in "},
+        {"\x1bOQ", "", "2024-01-02 Q1AB  CW\r\n2024-01-05 Q1AB  SSB\r\n2024-01-04 Q2CD/P SSB\r\n",
+         "Found 3 matching records in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ConsoleTesting::useFakeTerminal();
+        ConsoleTesting::typeBytes(c.key + answers("log.txt", "list.txt", "out.txt", c.mode));
+        EXPECT_EQ(runSession().end, ProgramEnd::completed);
+        EXPECT_EQ(dir.read("out.txt"), c.output);
+        EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  2");
+        EXPECT_EQ(shownRow(16), indent + c.found + dir.path("log.txt"));
+    }
+}
+
+TEST_F(Session, FailuresAfterTheChoiceEndOnTheErrorScreen) {
+    const struct {
+        const char* log;
+        const char* list;
+        const char* out;
+    } cases[] = {{"log.txt", "missing.txt", "out.txt"},
+                 {"missing.txt", "list.txt", "out.txt"},
+                 {"log.txt", "list.txt", "list.txt"},
+                 {"log.txt", "list.txt", "no/such/dir/out.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.log) + " " + c.list + " " + c.out);
+        ConsoleTesting::useFakeTerminal();
+        ConsoleTesting::typeBytes("@" + answers(c.log, c.list, c.out, ""));
+        EXPECT_EQ(runSession().end, ProgramEnd::errorScreen);
+        EXPECT_EQ(shownRow(1), "File not found!");
+        EXPECT_EQ(shownRow(2), "Input files must be in same directory with this program.");
+        EXPECT_EQ(shownRow(3), "");
+        EXPECT_EQ(dir.read("list.txt"), "Q1AB\r\n  Q2CD \r\n");
+    }
+}
+
+// The start sequence acts on a pending break; it ends the program, not as a failure.
+TEST_F(Session, BreakRequestIsNoFailure) {
+    ConsoleTesting::typeBytes("#");
+    ConsoleTesting::requestBreak();
+    EXPECT_EQ(runSession().end, ProgramEnd::breakRequest);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "extract/progress_panel.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fake_screen.h"
+
+namespace {
+
+const std::string indent(9, ' ');
+
+float estimateFor(int listBytes) {
+    return static_cast<float>(listBytes) / 7.0F;
+}
+
+struct BarCase {
+    int listBytes;
+    float processedCount;
+    int progress;
+};
+
+class ProgressValue : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(ProgressValue, FloorOfSinglePrecisionQuotientTimes41) {
+    const BarCase& c = GetParam();
+    EXPECT_EQ(progressValue(c.processedCount, estimateFor(c.listBytes)), c.progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressValue,
+    ::testing::Values(
+        // Ten lines of seven bytes: steps of four, then past the end of the bar.
+        BarCase{70, 2, 8}, BarCase{70, 5, 20}, BarCase{70, 9, 36}, BarCase{70, 10, 41},
+        BarCase{70, 11, 41},
+        // 2/82 rounds to just below 1/41.
+        BarCase{574, 2, 0}, BarCase{574, 3, 1},
+        // 39/41 gives 38, not 39.
+        BarCase{287, 39, 38}, BarCase{287, 40, 40}, BarCase{287, 41, 41},
+        // Exactly one half: under the scale's "50".
+        BarCase{294, 21, 20},
+        // One line of eight bytes: past the bar from the first member on.
+        BarCase{8, 2, 41}, BarCase{8, 1e7F, 41}));
+
+class Panel : public FakeScreenTest {
+  protected:
+    std::string barRow() const { return TextScreen::rowText(11).substr(9, 44); }
+    ProgressPanel panel;
+};
+
+// The bar row from column 10 to 53 with the given columns painted.
+std::string barWithPainted(const std::set<int>& columns) {
+    std::string row = "\xB3 ";
+    for (int column = 12; column <= 51; ++column) {
+        row += columns.count(column) ? '\xDB' : '\xB0';
+    }
+    return row + " \xB3";
+}
+
+TEST_F(Panel, RunScreenLayout) {
+    panel.drawRunScreen("log.txt", "out.txt");
+    EXPECT_EQ(shownRow(1), "CALLSIEVE v. 1.00");
+    EXPECT_EQ(colourOf(1, 1, 17), 11);
+    for (int row : {4, 5, 6, 7, 8, 14, 15, 16}) {
+        EXPECT_EQ(shownRow(row), "") << "row " << row;
+    }
+    EXPECT_EQ(shownRow(9), indent + "Extracting from log.txt to out.txt");
+    EXPECT_EQ(colourOf(9, 10, 25), 7);
+    EXPECT_EQ(colourOf(9, 26, 32), 11);
+    EXPECT_EQ(colourOf(9, 33, 36), 7);
+    EXPECT_EQ(colourOf(9, 37, 43), 11);
+    EXPECT_EQ(shownRow(10), indent + "\xDA" + std::string(42, '\xC4') + "\xBF");
+    EXPECT_EQ(shownRow(11), indent + barWithPainted({}));
+    EXPECT_EQ(shownRow(12), indent + "\xC0" + std::string(42, '\xC4') + "\xD9");
+    EXPECT_EQ(shownRow(13), indent + " 0                   50                  100%");
+    EXPECT_EQ(colourOf(10, 10, 53), 7);
+    EXPECT_EQ(colourOf(13, 10, 54), 7);
+}
+
+TEST_F(Panel, BarKeepsEveryPaintedPairWithGaps) {
+    panel.drawRunScreen("l", "o");
+    for (float processed = 2; processed <= 11; ++processed) {
+        panel.updateBar(processed, estimateFor(70));
+    }
+    EXPECT_EQ(barRow(),
+              barWithPainted({19, 20, 23, 24, 27, 28, 31, 32, 35, 36, 39, 40, 43, 44, 47, 48}));
+    EXPECT_EQ(TextScreen::cellAt(11, 19).colour, 14);
+    EXPECT_EQ(TextScreen::cellAt(11, 21).colour, 7);
+    EXPECT_EQ(TextScreen::currentColour(), 14);
+}
+
+TEST_F(Panel, LastTwoValuesPaintTheLastTwoCells) {
+    panel.drawRunScreen("l", "o");
+    panel.updateBar(40, estimateFor(287)); // 40
+    EXPECT_EQ(barRow(), barWithPainted({50, 51}));
+    panel.updateBar(3, estimateFor(574)); // 1
+    EXPECT_EQ(barRow(), barWithPainted({12, 13, 50, 51}));
+}
+
+TEST_F(Panel, MemberStatusLines) {
+    const struct {
+        const char* label;
+        const char* found;
+    } cases[] = {{"unique ", "Found 3 unique matching records in log.txt"},
+                 {"", "Found 3 matching records in log.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        panel.drawRunScreen("log.txt", "out.txt");
+        panel.showMemberStatus("Q1AB", 3, c.label, "log.txt");
+        EXPECT_EQ(shownRow(15), indent + "Processing: Q1AB");
+        EXPECT_EQ(shownRow(16), indent + c.found);
+        EXPECT_EQ(colourOf(15, 10, 21), 7);
+        EXPECT_EQ(colourOf(15, 22, 29), 14); // the member and its four spaces
+        EXPECT_EQ(colourOf(16, 10, 14), 7);
+        EXPECT_EQ(colourOf(16, 15, 17), 12);
+        EXPECT_EQ(TextScreen::cellAt(16, 18).colour, 7);
+        EXPECT_EQ(TextScreen::currentColour(), 7);
+    }
+}
+
+TEST_F(Panel, FourSpacesWipeOnlyFourCharactersOfALongerMember) {
+    panel.drawRunScreen("log.txt", "out.txt");
+    panel.showMemberStatus("Q1ABCDEF", 0, "", "log.txt");
+    panel.showMemberStatus("Q2X", 0, "", "log.txt");
+    EXPECT_EQ(shownRow(15), indent + "Processing: Q2X    F");
+}
+
+TEST_F(Panel, FinalCountAndFinalFoundLine) {
+    panel.drawRunScreen("log.txt", "out.txt");
+    panel.showMemberStatus("Q1AB", 0, "unique ", "log.txt");
+    panel.showMemberStatus("Q2CD", 4, "unique ", "log.txt");
+    panel.showFinalCount(25, 7);
+    EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  25");
+    EXPECT_EQ(colourOf(15, 10, 51), 7);
+    // The Found line ends on the number of lines written, the last member's included.
+    EXPECT_EQ(shownRow(16), indent + "Found 7 unique matching records in log.txt");
+    EXPECT_EQ(TextScreen::cellAt(16, 16).colour, 12);
+}
+
+TEST_F(Panel, EmptyListShowsOnlyTheFinalCount) {
+    panel.drawRunScreen("log.txt", "out.txt");
+    panel.showFinalCount(0, 0);
+    EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  0");
+    EXPECT_EQ(shownRow(16), "");
+}
+
+} // namespace

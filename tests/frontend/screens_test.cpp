@@ -1,0 +1,150 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/key_input.h"
+#include "fake_screen.h"
+#include "frontend/error_screen.h"
+#include "frontend/help_screen.h"
+#include "frontend/job_dialog.h"
+#include "frontend/start_screen.h"
+
+namespace {
+
+const std::string indent(9, ' ');
+
+std::vector<std::string> allRows() {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= TextScreen::rows; ++row) {
+        rows.push_back(shownRow(row));
+    }
+    return rows;
+}
+
+class Screens : public FakeScreenTest {
+  protected:
+    RunCounters counters;
+};
+
+TEST_F(Screens, StartScreen) {
+    counters = {7, 9};
+    drawStartScreen(counters);
+    EXPECT_EQ(counters.processedCount, 1);
+    EXPECT_EQ(counters.foundCount, 0);
+
+    std::vector<std::string> expected(30);
+    expected[0] = "CALLSIEVE v. 1.00";
+    expected[1] = "Utility for extracting callsigns by a list from the log";
+    expected[2] = "Written by the CALLSIEVE authors - 73 and good DX!";
+    expected[5] = indent + "[F1] - find only single record of any Member";
+    expected[6] = indent + "[F2] - find all records";
+    expected[7] = indent + "[ESC] - quit";
+    expected[9] = indent + "[F10] - help";
+    EXPECT_EQ(allRows(), expected);
+    EXPECT_LE(expected[2].size(), 79u);
+
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(colourOf(row, 1, static_cast<int>(expected[row - 1].size())), 11);
+    }
+    EXPECT_EQ(colourOf(6, 10, 13), 14);
+    EXPECT_EQ(colourOf(6, 14, 53), 7);
+    EXPECT_EQ(colourOf(8, 10, 14), 14);
+    EXPECT_EQ(colourOf(8, 15, 21), 7);
+    EXPECT_EQ(TextScreen::cursorRow(), 11);
+    EXPECT_EQ(TextScreen::cursorColumn(), 1);
+    EXPECT_EQ(TextScreen::currentColour(), 7);
+
+    // A second start over a changed screen gives the same screen.
+    TextScreen::moveCursor(15, 20);
+    TextScreen::printText("leftover");
+    drawStartScreen(counters);
+    EXPECT_EQ(allRows(), expected);
+}
+
+struct MenuCase {
+    const char* typed;
+    MenuChoice choice;
+};
+
+class MenuKeys : public Screens, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuKeys, ChoiceAndNothingElseChanges) {
+    drawStartScreen(counters);
+    const std::vector<std::string> before = allRows();
+    ConsoleTesting::typeBytes(GetParam().typed);
+    EXPECT_EQ(waitMenuChoice(), GetParam().choice);
+    EXPECT_EQ(allRows(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKeys,
+    ::testing::Values(MenuCase{"\x1bOP", MenuChoice::unique}, MenuCase{"@", MenuChoice::unique},
+                      MenuCase{"\x1bOQ", MenuChoice::allRecords},
+                      MenuCase{"#", MenuChoice::allRecords}, MenuCase{"\x1b[21~", MenuChoice::help},
+                      MenuCase{"+", MenuChoice::help}, MenuCase{"\x1b", MenuChoice::quit},
+                      // Letters, digits, Enter, F3, F9, an arrow and Delete are discarded.
+                      MenuCase{"a5\r\x1bOR\x1b[20~\x1b[A\x1b[3~#", MenuChoice::allRecords}));
+
+TEST_F(Screens, HelpScreenTakesOneKey) {
+    drawStartScreen(counters);
+    ConsoleTesting::typeBytes("\x1bOPx");
+    showHelpScreen();
+    const std::vector<std::string> rows = allRows();
+    EXPECT_EQ(rows[0], "CALLSIEVE v. 1.00");
+    EXPECT_EQ(rows[3], "This utility is developed for award chasers who needs extraction of QSO");
+    EXPECT_EQ(rows[7], "");
+    EXPECT_EQ(rows[26], "only the same as in your log file).");
+    EXPECT_EQ(rows[27], "");
+    EXPECT_EQ(rows[28], "                       *** Hit any key to continue ***");
+    EXPECT_EQ(rows[29], "");
+    EXPECT_EQ(colourOf(4, 1, 71), 7);
+    EXPECT_EQ(colourOf(29, 24, 54), 14);
+    EXPECT_EQ(TextScreen::cursorRow(), 30);
+    EXPECT_EQ(TextScreen::cursorColumn(), 1);
+    // F1 left the help screen and is gone; the next key is still there.
+    EXPECT_EQ(KeyInput::pollKey(), "x");
+}
+
+TEST_F(Screens, DialogFillsTheJob) {
+    const struct {
+        MenuChoice choice;
+        bool uniqueOnly;
+        const char* label;
+    } cases[] = {{MenuChoice::unique, true, "unique "}, {MenuChoice::allRecords, false, ""}};
+    for (const auto& c : cases) {
+        drawStartScreen(counters);
+        ConsoleTesting::typeBytes("the.log\r  the.lst\rthe.out\rCW\r");
+        const ExtractionJob job = runJobDialog(c.choice);
+        EXPECT_EQ(job.logName, "the.log");
+        EXPECT_EQ(job.listName, "the.lst");
+        EXPECT_EQ(job.outName, "the.out");
+        EXPECT_EQ(job.modeFilter, "CW");
+        EXPECT_EQ(job.uniqueOnly, c.uniqueOnly);
+        EXPECT_EQ(job.uniqueLabel, c.label);
+        EXPECT_EQ(shownRow(13), "Input log filename: the.log");
+        EXPECT_EQ(shownRow(14), "Input Membership list filename:    the.lst");
+        EXPECT_EQ(shownRow(15), "Output filename: the.out");
+        EXPECT_EQ(shownRow(16), "");
+        EXPECT_EQ(shownRow(17), "Select mode [Case sensitive, ENTER if no filter desired]: CW");
+        EXPECT_EQ(colourOf(13, 1, 27), 7);
+        EXPECT_EQ(shownRow(10), indent + "[F10] - help");
+    }
+}
+
+TEST_F(Screens, ErrorScreenKeepsTheColour) {
+    for (int colour : {7, 14}) {
+        TextScreen::moveCursor(12, 10);
+        TextScreen::printText("run screen");
+        TextScreen::setColour(colour);
+        showErrorScreen();
+        std::vector<std::string> expected(30);
+        expected[0] = "File not found!";
+        expected[1] = "Input files must be in same directory with this program.";
+        EXPECT_EQ(allRows(), expected);
+        EXPECT_EQ(colourOf(1, 1, 15), colour);
+        EXPECT_EQ(colourOf(2, 1, 57), colour);
+    }
+}
+
+} // namespace
