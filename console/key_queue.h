@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+#include "console/key_input.h"
+
+// The bytes typed at the terminal and not yet taken, decoded into key units. A sequence that is
+// still arriving waits for its remaining bytes up to the lone-ESC wait.
+namespace KeyQueue {
+
+inline constexpr int escWaitMs = 40;
+
+// Reads what the terminal has sent.
+void fill();
+bool ready();
+std::optional<KeyInput::KeyUnit> take();
+// How long to wait for the rest of an unfinished sequence; -1 when there is none.
+int settleWaitMs();
+void clear();
+
+} // namespace KeyQueue

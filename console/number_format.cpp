@@ -1,0 +1,76 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/text_screen.h"
+
+namespace TextScreen {
+namespace {
+
+// The significant digits of a finite, non-zero magnitude to 7 places, without trailing zeros,
+// and the exponent E with magnitude = 0.digits x 10^E.
+struct Digits {
+    std::string digits;
+    int exponent = 0;
+};
+
+Digits sevenDigits(double magnitude) {
+    // 18 significant digits: one before the point and 17 after it.
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17e", magnitude);
+    std::string all = std::string(1, text[0]) + std::string(text + 2, 17);
+    Digits result{all.substr(0, 7), std::atoi(text + 20) + 1};
+    if (all[7] >= '5') {
+        int i = 6;
+        while (i >= 0 && result.digits[i] == '9') {
+            result.digits[i--] = '0';
+        }
+        if (i < 0) {
+            result.digits.insert(result.digits.begin(), '1');
+            result.digits.pop_back();
+            ++result.exponent;
+        } else {
+            ++result.digits[i];
+        }
+    }
+    result.digits.erase(result.digits.find_last_not_of('0') + 1);
+    return result;
+}
+
+std::string plainOrScientific(const Digits& d) {
+    const int n = static_cast<int>(d.digits.size());
+    const int e = d.exponent;
+    if (e >= n && e <= 7) {
+        return d.digits + std::string(e - n, '0');
+    }
+    if (e < n && n - e <= 7) {
+        if (e > 0) {
+            return d.digits.substr(0, e) + "." + d.digits.substr(e);
+        }
+        return "." + std::string(-e, '0') + d.digits;
+    }
+    std::string text = d.digits.substr(0, 1);
+    if (n > 1) {
+        text += "." + d.digits.substr(1);
+    }
+    return text + (e >= 1 ? "E+" + std::to_string(e - 1) : "E-" + std::to_string(1 - e));
+}
+
+} // namespace
+
+std::string formatNumber(float value) {
+    const std::string sign = value < 0 ? "-" : " ";
+    if (std::isnan(value)) {
+        return sign + "NAN ";
+    }
+    if (std::isinf(value)) {
+        return sign + "INF ";
+    }
+    if (value == 0) {
+        return " 0 ";
+    }
+    return sign + plainOrScientific(sevenDigits(std::fabs(static_cast<double>(value)))) + " ";
+}
+
+} // namespace TextScreen

@@ -1,0 +1,70 @@
+#include "console/screen_renderer.h"
+
+#include "console/cp437.h"
+
+namespace {
+
+using TextScreen::columns;
+
+// PC palette index to ANSI colour number: bits 0 and 2 swapped.
+constexpr int ansiColour[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+int foregroundCode(int colour) {
+    const int ansi = ansiColour[colour];
+    return ansi < 8 ? 30 + ansi : 90 + ansi - 8;
+}
+
+int backgroundCode(int colour) {
+    const int ansi = ansiColour[colour];
+    return ansi < 8 ? 40 + ansi : 100 + ansi - 8;
+}
+
+// Resets the attributes, hides the cursor, selects ASCII and clears the terminal.
+constexpr const char* clearTerminal = "\x1b[0m\x1b[?25l\x1b(B\x1b[H\x1b[2J";
+
+} // namespace
+
+std::string ScreenRenderer::update(const TextScreen::Grid& grid) {
+    std::string out;
+    if (!known_) {
+        out = clearTerminal;
+        cursor_ = -1;
+        foreground_ = background_ = -1;
+        lineDrawing_ = false;
+    } else if (grid == shown_) {
+        return out;
+    }
+    for (int i = 0; i < static_cast<int>(grid.size()); ++i) {
+        if (!known_ || grid[i] != shown_[i]) {
+            writeCell(out, i, grid[i]);
+        }
+    }
+    shown_ = grid;
+    known_ = true;
+    return out;
+}
+
+void ScreenRenderer::writeCell(std::string& out, int index, const TextScreen::GridCell& cell) {
+    if (cursor_ != index) {
+        out += "\x1b[" + std::to_string(index / columns + 1) + ";" +
+               std::to_string(index % columns + 1) + "H";
+    }
+    const Cp437::Glyph glyph =
+        utf8_ ? Cp437::utf8Glyph(cell.code) : Cp437::fallbackGlyph(cell.code);
+    if (glyph.lineDrawing != lineDrawing_) {
+        out += glyph.lineDrawing ? "\x1b(0" : "\x1b(B";
+        lineDrawing_ = glyph.lineDrawing;
+    }
+    const int foreground = cell.inverted ? 15 - cell.colour : cell.colour;
+    const int background = glyph.solid ? foreground : (cell.inverted ? 15 : 0);
+    if (foreground != foreground_ || background != background_) {
+        out += "\x1b[0;" + std::to_string(foregroundCode(foreground)) + ";" +
+               std::to_string(backgroundCode(background)) + "m";
+        foreground_ = foreground;
+        background_ = background;
+    }
+    out += glyph.bytes;
+    // After the last column the terminal's cursor waits at the edge or wraps, depending on
+    // the terminal: its place is not known.
+    cursor_ = index % columns == columns - 1 ? -1 : index + 1;
+}

@@ -1,0 +1,78 @@
+#include "console/terminal_mode.h"
+
+#include <algorithm>
+#include <csignal>
+
+#include <termios.h>
+#include <unistd.h>
+
+namespace TerminalMode {
+namespace {
+
+int in = -1;
+int out = -1;
+termios saved{};
+volatile std::sig_atomic_t raw = 0;
+
+// Two buffers, so that a handler never reads one that is being changed.
+constexpr std::size_t farewellSize = 64;
+char farewells[2][farewellSize];
+std::size_t farewellLengths[2] = {0, 0};
+volatile std::sig_atomic_t farewellIndex = 0;
+
+void writeAll(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(out, bytes, length);
+        if (n <= 0) {
+            return;
+        }
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace
+
+bool save(int inFd, int outFd) {
+    if (tcgetattr(inFd, &saved) != 0) {
+        return false;
+    }
+    in = inFd;
+    out = outFd;
+    return true;
+}
+
+void enterRaw() {
+    termios mode = saved;
+    mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+    mode.c_lflag |= ISIG;
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    raw = 1;
+    tcsetattr(in, TCSANOW, &mode);
+}
+
+void setFarewell(std::string_view bytes) {
+    const int next = 1 - farewellIndex;
+    const std::size_t length = std::min(bytes.size(), farewellSize);
+    std::copy_n(bytes.data(), length, farewells[next]);
+    farewellLengths[next] = length;
+    farewellIndex = next;
+}
+
+void restore() {
+    if (!raw) {
+        return;
+    }
+    raw = 0;
+    const int index = farewellIndex;
+    writeAll(farewells[index], farewellLengths[index]);
+    tcsetattr(in, TCSADRAIN, &saved);
+}
+
+unsigned char eraseCode() {
+    return saved.c_cc[VERASE];
+}
+
+} // namespace TerminalMode

@@ -1,0 +1,198 @@
+#include "console/text_screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/console_failure.h"
+#include "console/console_session.h"
+#include "console/key_input.h"
+#include "console/screen_grid.h"
+
+namespace TextScreen {
+namespace {
+
+struct Model {
+    Grid cells{};
+    int colour = 15;
+    int row = 1;
+    int column = 1;
+    bool wrapPending = false;
+    bool established = false;
+};
+
+Model model;
+
+GridCell& cellAtCursor() {
+    return model.cells[(model.row - 1) * columns + model.column - 1];
+}
+
+void checkPosition(int row, int column) {
+    if (row < 1 || row > rows || column < 1 || column > columns) {
+        throw ConsoleFailure("cell " + std::to_string(row) + "," + std::to_string(column) +
+                             " is outside the 80 x 30 grid");
+    }
+}
+
+void scrollUp() {
+    std::copy(model.cells.begin() + columns, model.cells.end(), model.cells.begin());
+    std::fill(model.cells.end() - columns, model.cells.end(), GridCell{});
+}
+
+// The move to the next row that a character in the bottom right cell left owed.
+void settleWrap() {
+    if (model.wrapPending) {
+        scrollUp();
+        model.column = 1;
+        model.wrapPending = false;
+    }
+}
+
+void advance(bool lastOfText) {
+    if (model.column < columns) {
+        ++model.column;
+    } else if (model.row < rows) {
+        ++model.row;
+        model.column = 1;
+    } else if (lastOfText) {
+        model.wrapPending = true;
+    } else {
+        scrollUp();
+        model.column = 1;
+    }
+}
+
+// The item placement rule: an item that does not fit into the rest of the row, but would fit
+// into a row of its own, starts on the next row.
+void placeItem(std::size_t length) {
+    const bool fits = model.column + static_cast<int>(length) - 1 <= columns;
+    if (!model.wrapPending && !fits && length <= columns) {
+        endLine();
+    }
+}
+
+void printItem(std::string_view text) {
+    placeItem(text.size());
+    writeText(text);
+    ConsoleSession::printed();
+}
+
+} // namespace
+
+void setUpScreen() {
+    ConsoleSession::start();
+    if (!model.established) {
+        model = Model{};
+        model.established = true;
+    }
+    model.colour = 15;
+}
+
+void clearScreen() {
+    model.cells.fill(GridCell{});
+    model.row = 1;
+    model.column = 1;
+    model.wrapPending = false;
+}
+
+void setColour(int colour) {
+    model.colour = colour & 15;
+}
+
+void moveCursor(int row, int column) {
+    checkPosition(row, column);
+    model.row = row;
+    model.column = column;
+    model.wrapPending = false;
+}
+
+void writeText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        settleWrap();
+        cellAtCursor() = GridCell{static_cast<unsigned char>(text[i]),
+                                  static_cast<unsigned char>(model.colour), false};
+        advance(i + 1 == text.size());
+    }
+}
+
+void printText(std::string_view text) {
+    KeyInput::checkBreak();
+    printItem(text);
+}
+
+void printNumber(float value) {
+    KeyInput::checkBreak();
+    printItem(formatNumber(value));
+}
+
+void endLine() {
+    settleWrap();
+    if (model.row < rows) {
+        ++model.row;
+    } else {
+        scrollUp();
+    }
+    model.column = 1;
+}
+
+std::string charOf(int code) {
+    if (code < 0 || code > 255) {
+        throw ConsoleFailure("character code " + std::to_string(code) + " is outside 0 to 255");
+    }
+    return std::string(1, static_cast<char>(code));
+}
+
+void stepBack() {
+    if (model.wrapPending) {
+        model.wrapPending = false;
+    } else if (model.column > 1) {
+        --model.column;
+    } else if (model.row > 1) {
+        --model.row;
+        model.column = columns;
+    }
+}
+
+void invertCell() {
+    cellAtCursor().inverted = !cellAtCursor().inverted;
+}
+
+void restoreScreen() {
+    ConsoleSession::stop();
+}
+
+Cell cellAt(int row, int column) {
+    checkPosition(row, column);
+    const GridCell& cell = model.cells[(row - 1) * columns + column - 1];
+    return Cell{cell.code, cell.colour};
+}
+
+std::string rowText(int row) {
+    checkPosition(row, 1);
+    std::string text(columns, ' ');
+    for (int column = 1; column <= columns; ++column) {
+        text[column - 1] = static_cast<char>(model.cells[(row - 1) * columns + column - 1].code);
+    }
+    return text;
+}
+
+int cursorRow() {
+    return model.row;
+}
+int cursorColumn() {
+    return model.column;
+}
+bool wrapPending() {
+    return model.wrapPending;
+}
+int currentColour() {
+    return model.colour;
+}
+
+const Grid& grid() {
+    return model.cells;
+}
+void resetModel() {
+    model = Model{};
+}
+
+} // namespace TextScreen
