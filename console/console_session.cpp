@@ -50,12 +50,14 @@ void checkSize() {
     port().setFarewell(tooSmall ? overRequest : belowGrid);
 }
 
-// At set-up: waits until the window holds the grid.
+// At set-up: waits until the window holds the grid. ESC or Ctrl+C gives up; other keys typed
+// meanwhile are dropped.
 void waitForGrid() {
     std::optional<TerminalSize> shown;
     for (;;) {
         const TerminalSize size = port().size();
-        if (fitsGrid(size)) {
+        tooSmall = !fitsGrid(size);
+        if (!tooSmall) {
             port().setFarewell(belowGrid);
             return;
         }
@@ -64,7 +66,6 @@ void waitForGrid() {
             port().setFarewell(overRequest);
             shown = size;
         }
-        port().wait(KeyQueue::settleWaitMs());
         if (ConsoleSignals::endRequested()) {
             throw BreakRequest{};
         }
@@ -81,6 +82,7 @@ void waitForGrid() {
                 throw ConsoleFailure("the window is smaller than 80 x 30");
             }
         }
+        port().wait(KeyQueue::settleWaitMs());
     }
 }
 

@@ -11,7 +11,8 @@ namespace ConsoleTesting {
 // A key wait with no typed bytes left ends in BreakRequest, as if the terminal had gone away.
 void useFakeTerminal();
 // Queues bytes as if typed at the terminal; they are decoded as terminal bytes (escape
-// sequences become extended keys, 127 becomes Backspace).
+// sequences become extended keys, 127 becomes Backspace). Each call is one arrival: an ESC at
+// the end of one is the ESC key, while ESC and a letter in one call are Alt with the letter.
 void typeBytes(std::string_view bytes);
 // A break request, as Ctrl+C makes it.
 void requestBreak();

@@ -1,3 +1,4 @@
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,9 +14,9 @@
 
 namespace {
 
-// A terminal in memory: it keeps what it receives and gives out what tests type. Its clock
-// moves a second at every reading, so that a sequence never waits for more bytes and every
-// print item is written at once.
+// A terminal in memory: it keeps what it receives and gives out what tests type, one typeBytes
+// call per read. Its clock moves a second at every reading, so that bytes have always settled
+// when they are decoded, and every print item is written at once.
 class FakeTerminal : public TerminalPort {
   public:
     void open() override {}
@@ -26,7 +27,14 @@ class FakeTerminal : public TerminalPort {
     bool utf8() override { return true; }
     unsigned char eraseCode() override { return 127; }
     void write(std::string_view bytes) override { received += bytes; }
-    std::string read() override { return std::exchange(typed, {}); }
+    std::string read() override {
+        if (typed.empty()) {
+            return {};
+        }
+        std::string chunk = std::move(typed.front());
+        typed.pop_front();
+        return chunk;
+    }
 
     // With nothing typed, a key wait would last for ever: the terminal counts as gone away,
     // which ends the program, but only for this wait.
@@ -40,7 +48,7 @@ class FakeTerminal : public TerminalPort {
     std::int64_t now() override { return clock += 1000; }
 
     std::string received;
-    std::string typed;
+    std::deque<std::string> typed;
     std::string farewell;
     TerminalSize windowSize{30, 80};
     std::int64_t clock = 0;
@@ -69,7 +77,9 @@ void useFakeTerminal() {
 }
 
 void typeBytes(std::string_view bytes) {
-    theFake().typed += bytes;
+    if (!bytes.empty()) {
+        theFake().typed.emplace_back(bytes);
+    }
 }
 
 void requestBreak() {

@@ -29,14 +29,22 @@ void fill() {
     }
 }
 
+// The key at the front, reading from the terminal only when the bytes held make none.
+KeyDecoder::Decoded frontKey() {
+    KeyDecoder::Decoded decoded = decodeFront();
+    if (decoded.outcome != KeyDecoder::Outcome::key) {
+        fill();
+        decoded = decodeFront();
+    }
+    return decoded;
+}
+
 bool ready() {
-    fill();
-    return decodeFront().outcome == KeyDecoder::Outcome::key;
+    return frontKey().outcome == KeyDecoder::Outcome::key;
 }
 
 std::optional<KeyInput::KeyUnit> take() {
-    fill();
-    const KeyDecoder::Decoded decoded = decodeFront();
+    const KeyDecoder::Decoded decoded = frontKey();
     if (decoded.outcome != KeyDecoder::Outcome::key) {
         return std::nullopt;
     }

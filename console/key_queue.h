@@ -12,6 +12,7 @@ inline constexpr int escWaitMs = 40;
 
 // Reads what the terminal has sent.
 void fill();
+// Whether a key unit can be taken; reads the terminal when the bytes held are no whole key.
 bool ready();
 std::optional<KeyInput::KeyUnit> take();
 // How long to wait for the rest of an unfinished sequence; -1 when there is none.

@@ -1,1 +1,49 @@
+#include "console/output_pacing.h"
+
+#include <vector>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+// Print times in milliseconds, and the prints whose output is written at once.
+std::vector<bool> writes(const std::vector<std::int64_t>& prints) {
+    OutputPacing pacing;
+    std::vector<bool> written;
+    for (const std::int64_t now : prints) {
+        written.push_back(pacing.printNow(now));
+        if (written.back()) {
+            pacing.written(now);
+        }
+    }
+    return written;
+}
+
+TEST(OutputPacing, DensePrintsAreWrittenAtMostEveryInterval) {
+    std::vector<std::int64_t> prints;
+    for (std::int64_t t = 0; t <= 100; ++t) {
+        prints.push_back(1000 + t);
+    }
+    const std::vector<bool> written = writes(prints);
+    std::vector<std::int64_t> times;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i]) {
+            times.push_back(static_cast<std::int64_t>(i));
+        }
+    }
+    // The burst window at the start, then one write every 30 ms after the last one.
+    EXPECT_EQ(times, (std::vector<std::int64_t>{0, 1, 2, 3, 4, 34, 64, 94}));
+}
+
+TEST(OutputPacing, BurstAfterAPauseIsWrittenWhole) {
+    // A member's items in quick succession, then a long scan, then the next member's items.
+    const std::vector<bool> written = writes({0, 0, 1, 1, 2, 500, 500, 501, 501, 502});
+    EXPECT_EQ(written, std::vector<bool>(10, true));
+}
+
+TEST(OutputPacing, ShortPauseDoesNotOpenABurst) {
+    const std::vector<bool> written = writes({0, 10, 20, 29, 35, 45});
+    EXPECT_EQ(written, (std::vector<bool>{true, false, false, false, true, false}));
+}
+
+} // namespace

@@ -1,1 +1,125 @@
+#include "console/screen_renderer.h"
+
+#include <string>
+
 #include <gtest/gtest.h>
+
+using TextScreen::Grid;
+using TextScreen::GridCell;
+
+namespace {
+
+const std::string clear = "\x1b[0m\x1b[?25l\x1b(B\x1b[H\x1b[2J";
+
+GridCell& at(Grid& grid, int row, int column) {
+    return grid[(row - 1) * 80 + column - 1];
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(ScreenRenderer, FirstUpdateClearsAndDrawsEveryCellOnBlack) {
+    ScreenRenderer renderer(true);
+    const std::string out = renderer.update(Grid{});
+    ASSERT_EQ(out.rfind(clear, 0), 0U);
+    // Blank cells in colour 0 on black: one colour change, one cursor move per row, 2400 spaces.
+    EXPECT_EQ(count(out, "\x1b[0;30;40m"), 1U);
+    EXPECT_EQ(count(out, ";1H"), 30U);
+    EXPECT_EQ(count(out, " "), 2400U);
+    EXPECT_EQ(out.size(), clear.size() + 10 + 2400 + 9 * 6 + 21 * 7);
+}
+
+TEST(ScreenRenderer, UnchangedGridWritesNothing) {
+    ScreenRenderer renderer(true);
+    Grid grid{};
+    renderer.update(grid);
+    EXPECT_EQ(renderer.update(grid), "");
+}
+
+TEST(ScreenRenderer, ChangedCellsOnlyWithMovesAndColoursWhereNeeded) {
+    ScreenRenderer renderer(true);
+    Grid grid{};
+    renderer.update(grid);
+    for (int column = 10; column <= 12; ++column) {
+        at(grid, 6, column) = {'A', 14, false};
+    }
+    at(grid, 6, 13) = {'B', 7, false};
+    at(grid, 7, 1) = {'C', 7, false};
+    EXPECT_EQ(renderer.update(grid), "\x1b[6;10H\x1b[0;93;40mAAA\x1b[0;37;40mB\x1b[7;1HC");
+}
+
+TEST(ScreenRenderer, CursorPositionIsUnknownAfterTheLastColumn) {
+    ScreenRenderer renderer(true);
+    Grid grid{};
+    renderer.update(grid);
+    at(grid, 3, 80) = {'x', 0, false};
+    at(grid, 4, 1) = {'y', 0, false};
+    EXPECT_EQ(renderer.update(grid), "\x1b[3;80Hx\x1b[4;1Hy");
+}
+
+TEST(ScreenRenderer, PaletteIndicesMapToAnsiColours) {
+    const int foregrounds[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+    for (int colour = 0; colour < 16; ++colour) {
+        ScreenRenderer renderer(true);
+        Grid grid{};
+        for (GridCell& cell : grid) {
+            cell.inverted = true; // no cell in a plain colour yet
+        }
+        renderer.update(grid);
+        at(grid, 1, 1) = {'x', static_cast<unsigned char>(colour), false};
+        EXPECT_EQ(renderer.update(grid),
+                  "\x1b[1;1H\x1b[0;" + std::to_string(foregrounds[colour]) + ";40mx")
+            << colour;
+    }
+}
+
+TEST(ScreenRenderer, InvertedCellHasWhiteBackgroundAndComplementColour) {
+    ScreenRenderer renderer(true);
+    Grid grid{};
+    at(grid, 2, 2) = {'k', 7, false};
+    renderer.update(grid);
+    at(grid, 2, 2).inverted = true;
+    EXPECT_EQ(renderer.update(grid), "\x1b[2;2H\x1b[0;90;107mk");
+    at(grid, 2, 2).inverted = false;
+    EXPECT_EQ(renderer.update(grid), "\x1b[2;2H\x1b[0;37;40mk");
+}
+
+TEST(ScreenRenderer, Utf8GlyphsForTheBox) {
+    ScreenRenderer renderer(true);
+    Grid grid{};
+    renderer.update(grid);
+    at(grid, 10, 10) = {218, 7, false};
+    at(grid, 10, 11) = {196, 7, false};
+    at(grid, 10, 12) = {191, 7, false};
+    EXPECT_EQ(renderer.update(grid), "\x1b[10;10H\x1b[0;37;40m\u250C\u2500\u2510");
+}
+
+TEST(ScreenRenderer, FallbackSwitchesToLineDrawingOnlyForLines) {
+    ScreenRenderer renderer(false);
+    Grid grid{};
+    renderer.update(grid);
+    at(grid, 11, 10) = {179, 7, false};
+    at(grid, 11, 11) = {176, 7, false};
+    at(grid, 11, 12) = {'a', 7, false};
+    at(grid, 11, 13) = {219, 14, false};
+    at(grid, 11, 14) = {130, 7, false};
+    EXPECT_EQ(renderer.update(grid),
+              "\x1b[11;10H\x1b(0\x1b[0;37;40mxa\x1b(Ba\x1b[0;93;103m \x1b[0;37;40m?");
+}
+
+TEST(ScreenRenderer, ForgetRepaintsEverything) {
+    ScreenRenderer renderer(true);
+    Grid grid{};
+    renderer.update(grid);
+    renderer.forget();
+    const std::string out = renderer.update(grid);
+    EXPECT_EQ(out.rfind(clear, 0), 0U);
+    EXPECT_EQ(count(out, " "), 2400U);
+}
+
+} // namespace
