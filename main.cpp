@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "frontend/program_flow.h"
 
-int main() {
-    std::puts("callsieve: this build is incomplete; the program is not assembled yet.");
-    return 1;
-}
+int main() { runProgram(); }

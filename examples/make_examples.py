@@ -127,7 +127,7 @@ def main():
     calls.append(members[3] + "K")
     # Stations whose cards go via a member: those lines are no contacts with the member.
     managers = {calls[40]: members[5], calls[41]: members[5], calls[42]: members[9]}
-    members.append("Q9ZZT")  # a member never worked
+    members.insert(10, "Q9ZZT")  # a member never worked
     log = make_log(seq, calls, managers)
     list_lines = [m if i % 7 else "  " + m + " " for i, m in enumerate(members)]
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,9 @@ int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// The row whose text starts with prefix (0-based), or -1.
+// The last row whose text starts with prefix (0-based), or -1.
 int rowStarting(const std::vector<std::string>& rows, const std::string& prefix) {
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = rows.size(); i-- > 0;) {
         if (rows[i].rfind(prefix, 0) == 0) {
             return static_cast<int>(i);
         }
@@ -32,23 +33,20 @@ int rowStarting(const std::vector<std::string>& rows, const std::string& prefix)
     return -1;
 }
 
-// Compares the screen left in the terminal after the end with the expected rows (index 0 is
-// row 1), allowing for the whole screen having moved up when the program handed the terminal
-// back. anchor is an expected row index whose text is found on the screen to measure that.
+// Compares the screen left in the terminal after the end (scrolled-out rows included) with the
+// expected rows (index 0 is row 1). Handing the terminal back may move the screen up, so the
+// rows are found from the expected row numbered anchor.
 void expectFinalScreen(const std::vector<std::string>& actual,
                        const std::vector<std::pair<int, std::string>>& expected, int anchor) {
     const std::string& anchorText =
         std::find_if(expected.begin(), expected.end(), [&](const auto& row) {
             return row.first == anchor;
         })->second;
-    const int found = rowStarting(actual, anchorText);
-    ASSERT_GE(found, 0) << "not on the screen: " << anchorText;
-    const int shift = anchor - found;
-    ASSERT_GE(shift, 0);
+    const int offset = rowStarting(actual, anchorText) - anchor;
+    ASSERT_GE(offset, 0) << "not on the screen: " << anchorText;
     for (const auto& [row, text] : expected) {
-        if (row - shift >= 0) {
-            EXPECT_EQ(actual[row - shift], text) << "row " << row + 1;
-        }
+        ASSERT_LT(row + offset, static_cast<int>(actual.size()));
+        EXPECT_EQ(actual[row + offset], text) << "row " << row + 1;
     }
 }
 
@@ -103,6 +101,10 @@ struct CompleteJob {
     const char* label;
 };
 
+std::ostream& operator<<(std::ostream& out, const CompleteJob& job) {
+    return out << job.key << " mode \"" << job.mode << "\"";
+}
+
 class CompleteJobs : public Job, public ::testing::WithParamInterface<CompleteJob> {};
 
 TEST_P(CompleteJobs, RunScreenAndOutputFile) {
@@ -120,7 +122,7 @@ TEST_P(CompleteJobs, RunScreenAndOutputFile) {
     for (int i = 0; i < 42; ++i) {
         line += "\u2500";
     }
-    expectFinalScreen(session.rows(),
+    expectFinalScreen(session.rowsWithHistory(),
                       {{0, "CALLSIEVE v. 1.00"},
                        {8, indent + "Extracting from log.txt to contacts.out"},
                        {9, indent + "\u250c" + line + "\u2510"},
@@ -178,6 +180,10 @@ struct FailedJob {
     bool outputCreatedEmpty;
 };
 
+std::ostream& operator<<(std::ostream& out, const FailedJob& job) {
+    return out << job.name;
+}
+
 class FailedJobs : public Job, public ::testing::WithParamInterface<FailedJob> {};
 
 TEST_P(FailedJobs, ShowTheErrorScreen) {
@@ -187,7 +193,7 @@ TEST_P(FailedJobs, ShowTheErrorScreen) {
     runDialog("F2", job.log, job.list, job.out, "");
     ASSERT_TRUE(session.waitForText("File not found!"));
     expectCleanEnd(1);
-    expectFinalScreen(session.rows(),
+    expectFinalScreen(session.rowsWithHistory(),
                       {{0, "File not found!"},
                        {1, "Input files must be in same directory with this program."},
                        {2, ""}},
@@ -249,7 +255,7 @@ TEST_F(Job, CtrlCWhileTypingEndsAtOnce) {
     ASSERT_TRUE(session.waitForRow(14, "Input Membership list filename:  memb"));
     session.press("C-c");
     expectCleanEnd(130);
-    const std::vector<std::string> rows = session.rows();
+    const std::vector<std::string> rows = session.rowsWithHistory();
     EXPECT_EQ(rowStarting(rows, "File not found!"), -1) << "a break showed the error screen";
     EXPECT_GE(rowStarting(rows, "Input Membership list filename:  memb"), 0);
     EXPECT_FALSE(std::filesystem::exists(session.workDir() / "contacts.out"));

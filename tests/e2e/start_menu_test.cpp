@@ -111,7 +111,7 @@ TEST_F(StartMenu, EscapeEndsAndGivesTheTerminalBack) {
 TEST(SmallWindow, AsksToEnlargeThenShowsTheStartScreen) {
     TmuxSession session;
     session.start(60, 20);
-    ASSERT_TRUE(session.waitForText("80")) << "no request to enlarge the window";
+    ASSERT_TRUE(session.waitForText("80 x 30")) << "no request to enlarge the window";
     session.resize(80, 30);
     ASSERT_TRUE(session.waitForRow(10, startScreen()[9]));
     EXPECT_EQ(session.rows(), startScreen());
@@ -123,7 +123,7 @@ TEST(SmallWindow, AsksToEnlargeThenShowsTheStartScreen) {
 TEST(SmallWindow, EscapeWhileWaitingEndsWithAOneLineReport) {
     TmuxSession session;
     session.start(60, 20);
-    ASSERT_TRUE(session.waitForText("80"));
+    ASSERT_TRUE(session.waitForText("80 x 30"));
     session.press("Escape");
     ASSERT_TRUE(session.waitForEnd());
     EXPECT_EQ(session.exitStatus(), 5);

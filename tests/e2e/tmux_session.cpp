@@ -116,6 +116,19 @@ TmuxSession::Screen parseCapture(const std::string& output, int rows) {
     return screen;
 }
 
+// Calls ready every 20 ms until it holds or the time is up.
+bool poll(const std::function<bool()>& ready,
+          std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 } // namespace
 
 std::string rowText(const std::vector<TmuxSession::Cell>& row) {
@@ -198,25 +211,29 @@ TmuxSession::Screen TmuxSession::capture() const {
 }
 
 std::vector<std::string> TmuxSession::rows() const {
+    return textRows({});
+}
+
+std::vector<std::string> TmuxSession::rowsWithHistory() const {
+    return textRows({"-S", "-"});
+}
+
+std::vector<std::string>
+TmuxSession::textRows(const std::vector<std::string>& captureOptions) const {
+    std::vector<std::string> arguments = {"capture-pane", "-p", "-t", "e2e"};
+    arguments.insert(arguments.end(), captureOptions.begin(), captureOptions.end());
     std::vector<std::string> texts;
-    for (const std::vector<Cell>& row : capture()) {
-        texts.push_back(rowText(row));
+    std::stringstream lines(tmux(arguments));
+    std::string line;
+    while (std::getline(lines, line)) {
+        texts.push_back(trimmedLine(line));
     }
     return texts;
 }
 
 bool TmuxSession::waitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
                           std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (ready(rows())) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return poll([&] { return ready(rows()); }, timeout);
 }
 
 bool TmuxSession::waitForRow(int row, const std::string& text) const {
@@ -226,8 +243,8 @@ bool TmuxSession::waitForRow(int row, const std::string& text) const {
 }
 
 bool TmuxSession::waitForText(const std::string& text) const {
-    return waitFor([&](const std::vector<std::string>& screen) {
-        for (const std::string& row : screen) {
+    return poll([&] {
+        for (const std::string& row : rowsWithHistory()) {
             if (row.find(text) != std::string::npos) {
                 return true;
             }
@@ -237,14 +254,7 @@ bool TmuxSession::waitForText(const std::string& text) const {
 }
 
 bool TmuxSession::waitForEnd() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!std::filesystem::exists(harnessDir_ / "status")) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return poll([&] { return std::filesystem::exists(harnessDir_ / "status"); });
 }
 
 int TmuxSession::exitStatus() const {

@@ -43,13 +43,16 @@ class TmuxSession {
     Screen capture() const;
     // Row 1..rows as text without trailing blanks.
     std::vector<std::string> rows() const;
+    // The rows that scrolled out of the window at the top (as the program hands the terminal
+    // back, say), then the window's rows.
+    std::vector<std::string> rowsWithHistory() const;
 
     // Polls the screen until the predicate holds; false on timeout.
     bool waitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // Waits until the given row (1-based) reads exactly text.
     bool waitForRow(int row, const std::string& text) const;
-    // Waits until some row contains text.
+    // Waits until some row, scrolled out or not, contains text.
     bool waitForText(const std::string& text) const;
     // Waits until the program has ended and the pane's script has finished.
     bool waitForEnd() const;
@@ -62,6 +65,7 @@ class TmuxSession {
 
   private:
     std::string tmux(std::vector<std::string> arguments) const;
+    std::vector<std::string> textRows(const std::vector<std::string>& captureOptions) const;
 
     TempDir base_; // removed with everything in it after the server is gone
     std::filesystem::path workDir_;

@@ -143,7 +143,7 @@ TEST_F(Screens, ErrorScreenKeepsTheColour) {
         expected[1] = "Input files must be in same directory with this program.";
         EXPECT_EQ(allRows(), expected);
         EXPECT_EQ(colourOf(1, 1, 15), colour);
-        EXPECT_EQ(colourOf(2, 1, 57), colour);
+        EXPECT_EQ(colourOf(2, 1, 56), colour);
     }
 }
 
