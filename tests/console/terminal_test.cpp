@@ -1,0 +1,302 @@
+// The console on a real (pseudo-)terminal: the bytes that reach it, the keys read from it, its
+// settings given back, and the ways the program ends.
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/console_failure.h"
+#include "console/key_input.h"
+#include "console/text_screen.h"
+#include "pty_child.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string hideCursor = "\x1b[?25l";
+const std::string farewell = "\x1b[0m\x1b(B\x1b[?25h";
+
+enum Exit { ok = 0, settingsNotRestored = 1, broke = 7, failed = 5, other = 9 };
+
+void useLocale(const char* name) {
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    setenv("LANG", name, 1);
+}
+
+// Runs body on the console and gives the terminal back, however body ends; the exit status
+// tells how it ended and whether the terminal's settings are as they were.
+int onConsole(const std::function<void()>& body) {
+    termios before{};
+    tcgetattr(STDIN_FILENO, &before);
+    int status = ok;
+    try {
+        body();
+    } catch (const BreakRequest&) {
+        status = broke;
+    } catch (const ConsoleFailure&) {
+        status = failed;
+    } catch (...) {
+        status = other;
+    }
+    TextScreen::restoreScreen();
+    termios after{};
+    if (tcgetattr(STDIN_FILENO, &after) != 0) {
+        return status; // the terminal has gone
+    }
+    const bool same = before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag &&
+                      before.c_cc[VMIN] == after.c_cc[VMIN];
+    return same ? status : settingsNotRestored;
+}
+
+void showReady() {
+    TextScreen::setUpScreen();
+    TextScreen::clearScreen();
+    TextScreen::printText("ready");
+}
+
+TEST(Terminal, DrawsColouredGlyphsAndGivesTheSettingsBack) {
+    PtyChild child(30, 80, [] {
+        useLocale("C.UTF-8");
+        return onConsole([] {
+            showReady();
+            TextScreen::setColour(14);
+            TextScreen::moveCursor(10, 10);
+            TextScreen::printText(TextScreen::charOf(218) + TextScreen::charOf(196) +
+                                  TextScreen::charOf(191));
+            KeyInput::takeKey();
+        });
+    });
+    ASSERT_TRUE(child.waitForOutput("\x1b[10;10H\x1b[0;93;40m\u250C\u2500\u2510"))
+        << child.output();
+    EXPECT_NE(child.output().find(hideCursor), std::string::npos);
+    EXPECT_NE(child.output().find("\x1b[0;97;40mready"), std::string::npos);
+    EXPECT_FALSE(child.echoAndLineEditing());
+    child.type("x");
+    EXPECT_EQ(child.exitStatus(), ok);
+    EXPECT_TRUE(child.echoAndLineEditing());
+    // Below the grid; the terminal's own output settings may turn the line feed into CR LF.
+    EXPECT_NE(child.output().find(farewell + "\x1b[30;1H\r"), std::string::npos);
+    EXPECT_TRUE(child.output().ends_with("\n"));
+    // The grid was drawn on the terminal's normal screen, not the alternate one.
+    EXPECT_EQ(child.output().find("\x1b[?1049h"), std::string::npos);
+}
+
+TEST(Terminal, WithoutUtf8TheBoxUsesTheLineDrawingSet) {
+    PtyChild child(30, 80, [] {
+        useLocale("C");
+        return onConsole([] {
+            showReady();
+            TextScreen::moveCursor(10, 10);
+            TextScreen::printText(TextScreen::charOf(218) + TextScreen::charOf(196) +
+                                  TextScreen::charOf(191) + "a" + TextScreen::charOf(130));
+            KeyInput::takeKey();
+        });
+    });
+    ASSERT_TRUE(child.waitForOutput("\x1b[10;10H\x1b(0\x1b[0;97;40mlqk\x1b(Ba?")) << child.output();
+    child.type("x");
+    EXPECT_EQ(child.exitStatus(), ok);
+}
+
+// Each key unit the child takes, as "code.scanCode " in a pipe.
+class KeysThroughATerminal : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(pipe(pipe_), 0); }
+    void TearDown() override {
+        close(pipe_[0]);
+        close(pipe_[1]);
+    }
+
+    std::string takeKeys(const std::function<void(PtyChild&)>& typing, int count) {
+        const int out = pipe_[1];
+        PtyChild child(30, 80, [out, count] {
+            useLocale("C.UTF-8");
+            return onConsole([out, count] {
+                showReady();
+                for (int i = 0; i < count; ++i) {
+                    const KeyInput::KeyUnit unit = KeyInput::takeKey();
+                    const std::string text =
+                        std::to_string(unit.code) + "." + std::to_string(unit.scanCode) + " ";
+                    [[maybe_unused]] const ssize_t n = write(out, text.data(), text.size());
+                }
+            });
+        });
+        EXPECT_TRUE(child.waitForOutput("ready"));
+        typing(child);
+        EXPECT_EQ(child.exitStatus(), ok);
+        close(pipe_[1]);
+        pipe_[1] = -1;
+        std::string keys;
+        char buffer[256];
+        for (ssize_t n; (n = read(pipe_[0], buffer, sizeof buffer)) > 0;) {
+            keys.append(buffer, static_cast<std::size_t>(n));
+        }
+        return keys;
+    }
+
+    int pipe_[2] = {-1, -1};
+};
+
+TEST_F(KeysThroughATerminal, SequencesLoneEscBackspaceAndBytesAbove127) {
+    const std::string keys = takeKeys(
+        [](PtyChild& child) {
+            child.type("\x1bOP\x1b[15~\x7f\r");
+            child.type("\x1b"); // a lone ESC: nothing follows within the wait
+            std::this_thread::sleep_for(150ms);
+            child.type("\xc3\xa9\x1b[1;5D");
+        },
+        8);
+    EXPECT_EQ(keys, "0.59 0.63 8.0 13.0 27.0 195.0 169.0 0.115 ");
+}
+
+TEST_F(KeysThroughATerminal, SequenceSplitAcrossWritesIsOneKey) {
+    const std::string keys = takeKeys(
+        [](PtyChild& child) {
+            child.type("\x1b[");
+            std::this_thread::sleep_for(10ms);
+            child.type("2");
+            std::this_thread::sleep_for(10ms);
+            child.type("4~q");
+        },
+        2);
+    EXPECT_EQ(keys, "0.134 113.0 ");
+}
+
+TEST(Terminal, SmallWindowWaitsForTheGridAndDrawsWhenEnlarged) {
+    PtyChild child(24, 80, [] {
+        useLocale("C.UTF-8");
+        return onConsole([] {
+            showReady();
+            KeyInput::takeKey();
+        });
+    });
+    ASSERT_TRUE(child.waitForOutput(
+        "Please make the window at least 80 x 30 (it is 80 x 24), or press ESC to quit."));
+    EXPECT_EQ(child.output().find(hideCursor), std::string::npos);
+    child.resize(30, 100);
+    EXPECT_TRUE(child.waitForOutput("ready")) << child.output();
+    child.type("x");
+    EXPECT_EQ(child.exitStatus(), ok);
+}
+
+TEST(Terminal, EscAtTheEnlargeRequestFailsWithCode5) {
+    PtyChild child(20, 60, [] {
+        useLocale("C.UTF-8");
+        return onConsole(showReady);
+    });
+    ASSERT_TRUE(child.waitForOutput("(it is 60 x 20)"));
+    child.type("\x1b");
+    EXPECT_EQ(child.exitStatus(), failed);
+    EXPECT_TRUE(child.echoAndLineEditing());
+}
+
+TEST(Terminal, WindowShrunkLaterIsRepaintedWhenLargeAgain) {
+    PtyChild child(30, 80, [] {
+        useLocale("C.UTF-8");
+        return onConsole([] {
+            showReady();
+            KeyInput::awaitKey();
+            KeyInput::pollKey();
+            TextScreen::printText(" again");
+            KeyInput::takeKey();
+        });
+    });
+    ASSERT_TRUE(child.waitForOutput("ready"));
+    child.resize(25, 80);
+    ASSERT_TRUE(child.waitForOutput("(it is 80 x 25)."));
+    child.type("k");
+    std::this_thread::sleep_for(100ms);
+    child.resize(30, 80);
+    EXPECT_TRUE(child.waitForOutput("ready again")) << child.output();
+    child.type("x");
+    EXPECT_EQ(child.exitStatus(), ok);
+}
+
+struct EndCase {
+    const char* name;
+    int signal; // 0: the terminal hangs up
+};
+
+class ProgramEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(ProgramEnd, EndsTheKeyWaitAndGivesTheTerminalBack) {
+    PtyChild child(30, 80, [] {
+        useLocale("C.UTF-8");
+        return onConsole([] {
+            showReady();
+            KeyInput::awaitKey();
+        });
+    });
+    ASSERT_TRUE(child.waitForOutput("ready"));
+    if (GetParam().signal != 0) {
+        child.signal(GetParam().signal);
+        EXPECT_EQ(child.exitStatus(1s), broke);
+        EXPECT_TRUE(child.echoAndLineEditing());
+    } else {
+        child.hangUp();
+        EXPECT_EQ(child.exitStatus(1s), broke); // no spinning on the dead terminal
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramEnd,
+                         ::testing::Values(EndCase{"SIGTERM", SIGTERM}, EndCase{"SIGHUP", SIGHUP},
+                                           EndCase{"SIGQUIT", SIGQUIT}, EndCase{"hangUp", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Terminal, CtrlCBreaksTheLineEntryAtOnce) {
+    PtyChild child(30, 80, [] {
+        useLocale("C.UTF-8");
+        return onConsole([] {
+            showReady();
+            KeyInput::readAnswer("name: ");
+        });
+    });
+    ASSERT_TRUE(child.waitForOutput("name: "));
+    child.type("ab\x03");
+    EXPECT_EQ(child.exitStatus(), broke);
+    EXPECT_TRUE(child.echoAndLineEditing());
+}
+
+TEST(Terminal, CtrlCInTheMenuActsWithTheNextKey) {
+    PtyChild child(30, 80, [] {
+        useLocale("C.UTF-8");
+        return onConsole([] {
+            showReady();
+            for (;;) {
+                KeyInput::awaitKey();
+                if (KeyInput::pollKey() == "q") {
+                    return;
+                }
+            }
+        });
+    });
+    ASSERT_TRUE(child.waitForOutput("ready"));
+    child.type("\x03");
+    std::this_thread::sleep_for(100ms);
+    child.type("q"); // taken for the break, so the loop does not see it
+    EXPECT_EQ(child.exitStatus(), broke);
+}
+
+TEST(Terminal, KeyWaitUsesNoProcessorTime) {
+    PtyChild child(30, 80, [] {
+        useLocale("C.UTF-8");
+        return onConsole([] {
+            showReady();
+            KeyInput::awaitKey();
+        });
+    });
+    ASSERT_TRUE(child.waitForOutput("ready"));
+    std::this_thread::sleep_for(100ms);
+    const long before = child.cpuTicks();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_LE(child.cpuTicks() - before, 1); // clock ticks are 10 ms
+    child.type("x");
+    EXPECT_EQ(child.exitStatus(), ok);
+}
+
+} // namespace
