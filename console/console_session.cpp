@@ -53,7 +53,8 @@ void checkSize() {
 // At set-up: waits until the window holds the grid. ESC or Ctrl+C gives up; other keys typed
 // meanwhile are dropped.
 void waitForGrid() {
-    std::optional<TerminalSize> shown;
+    const TerminalSize none{-1, -1};
+    TerminalSize shown = none;
     for (;;) {
         const TerminalSize size = port().size();
         tooSmall = !fitsGrid(size);
@@ -74,7 +75,7 @@ void waitForGrid() {
         }
         if (ConsoleSignals::takeContinued()) {
             port().resume();
-            shown.reset();
+            shown = none;
         }
         ConsoleSignals::takeResized();
         while (const auto key = KeyQueue::take()) {
@@ -138,6 +139,12 @@ void printed() {
     if (pacing.printNow(port().now())) {
         flush();
     }
+}
+
+void waitForTerminal(int timeoutMs) {
+    flush();
+    port().wait(timeoutMs);
+    pacing.waited();
 }
 
 void service() {

@@ -23,6 +23,8 @@ void stop();
 void flush();
 // After a print item: acts on window changes, and writes the changes at a bounded rate.
 void printed();
+// Waits for the terminal (a key, a signal, or timeoutMs); shows the grid first.
+void waitForTerminal(int timeoutMs);
 // Acts on window changes and on continuation after a stop.
 void service();
 

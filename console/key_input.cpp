@@ -67,8 +67,7 @@ void checkEnd() {
 // One wait for the terminal: shows the grid first, and waits no longer than an unfinished
 // sequence needs to settle.
 void waitForTerminal() {
-    ConsoleSession::flush();
-    ConsoleSession::port().wait(KeyQueue::settleWaitMs());
+    ConsoleSession::waitForTerminal(KeyQueue::settleWaitMs());
     checkEnd();
     ConsoleSession::service();
 }

@@ -41,20 +41,23 @@ Digits sevenDigits(double magnitude) {
 std::string plainOrScientific(const Digits& d) {
     const int n = static_cast<int>(d.digits.size());
     const int e = d.exponent;
+    std::string text;
     if (e >= n && e <= 7) {
-        return d.digits + std::string(e - n, '0');
-    }
-    if (e < n && n - e <= 7) {
+        text.append(d.digits).append(e - n, '0');
+    } else if (e < n && n - e <= 7) {
         if (e > 0) {
-            return d.digits.substr(0, e) + "." + d.digits.substr(e);
+            text.append(d.digits, 0, e).append(".").append(d.digits, e);
+        } else {
+            text.append(".").append(-e, '0').append(d.digits);
         }
-        return "." + std::string(-e, '0') + d.digits;
+    } else {
+        text.append(d.digits, 0, 1);
+        if (n > 1) {
+            text.append(".").append(d.digits, 1);
+        }
+        text.append(e >= 1 ? "E+" : "E-").append(std::to_string(e >= 1 ? e - 1 : 1 - e));
     }
-    std::string text = d.digits.substr(0, 1);
-    if (n > 1) {
-        text += "." + d.digits.substr(1);
-    }
-    return text + (e >= 1 ? "E+" + std::to_string(e - 1) : "E-" + std::to_string(1 - e));
+    return text;
 }
 
 } // namespace

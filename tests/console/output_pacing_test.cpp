@@ -41,6 +41,17 @@ TEST(OutputPacing, BurstAfterAPauseIsWrittenWhole) {
     EXPECT_EQ(written, std::vector<bool>(10, true));
 }
 
+TEST(OutputPacing, KeyWaitOpensABurstHoweverShort) {
+    OutputPacing pacing;
+    EXPECT_TRUE(pacing.printNow(0));
+    pacing.written(0);
+    EXPECT_FALSE(pacing.printNow(10));
+    pacing.written(12); // before the key wait
+    pacing.waited();
+    EXPECT_TRUE(pacing.printNow(14));
+    EXPECT_TRUE(pacing.printNow(15));
+}
+
 TEST(OutputPacing, ShortPauseDoesNotOpenABurst) {
     const std::vector<bool> written = writes({0, 10, 20, 29, 35, 45});
     EXPECT_EQ(written, (std::vector<bool>{true, false, false, false, true, false}));

@@ -282,6 +282,24 @@ TEST(Terminal, CtrlCInTheMenuActsWithTheNextKey) {
     EXPECT_EQ(child.exitStatus(), broke);
 }
 
+TEST(Terminal, ItemsPrintedJustBeforeALongPauseAreShownDuringIt) {
+    PtyChild child(30, 80, [] {
+        useLocale("C.UTF-8");
+        showReady();
+        KeyInput::awaitKey();
+        for (int i = 1; i <= 20; ++i) { // the items of one member
+            TextScreen::moveCursor(15, 10);
+            TextScreen::printText("item " + std::to_string(i) + "  ");
+        }
+        sleep(5); // a long log scan: no console call at all
+        return 0;
+    });
+    ASSERT_TRUE(child.waitForOutput("ready"));
+    child.type("x");
+    // Only changed cells are written: "1" becomes "20" in columns 15 and 16.
+    EXPECT_TRUE(child.waitForOutput("\x1b[15;15H20", 2s)) << child.output();
+}
+
 TEST(Terminal, KeyWaitUsesNoProcessorTime) {
     PtyChild child(30, 80, [] {
         useLocale("C.UTF-8");
