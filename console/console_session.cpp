@@ -36,7 +36,6 @@ void showRequest(TerminalSize size, bool atStart) {
                        std::to_string(size.columns) + " x " + std::to_string(size.rows) + ")";
     text += atStart ? ", or press ESC to quit." : ".";
     port().write(text);
-    renderer->forget();
 }
 
 // The terminal shows the grid when the window is large enough, else the request.

@@ -18,8 +18,7 @@ KeyDecoder::Decoded decodeFront() {
     return KeyDecoder::decodeKey(typed, settled, port.eraseCode());
 }
 
-} // namespace
-
+// Reads what the terminal has sent.
 void fill() {
     TerminalPort& port = ConsoleSession::port();
     const std::string bytes = port.read();
@@ -38,6 +37,8 @@ KeyDecoder::Decoded frontKey() {
     }
     return decoded;
 }
+
+} // namespace
 
 bool ready() {
     return frontKey().outcome == KeyDecoder::Outcome::key;

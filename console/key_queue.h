@@ -10,8 +10,6 @@ namespace KeyQueue {
 
 inline constexpr int escWaitMs = 40;
 
-// Reads what the terminal has sent.
-void fill();
 // Whether a key unit can be taken; reads the terminal when the bytes held are no whole key.
 bool ready();
 std::optional<KeyInput::KeyUnit> take();
