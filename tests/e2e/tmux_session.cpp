@@ -154,9 +154,18 @@ TmuxSession::TmuxSession()
 }
 
 TmuxSession::~TmuxSession() {
-    if (started_) {
-        tmux({"kill-server"});
+    if (!started_) {
+        return;
     }
+    // A program still running is asked to end first: killed by the server's hang-up while the
+    // sanitizers' exit checks run, a test build can be left spinning with no terminal. A break
+    // acts at once in the dialog and with the next key in the menu and on the help screen.
+    if (!ended()) {
+        press("C-c");
+        press("q");
+        poll([&] { return ended(); }, std::chrono::seconds(5));
+    }
+    tmux({"kill-server"});
 }
 
 void TmuxSession::copyExamples() const {
@@ -254,7 +263,11 @@ bool TmuxSession::waitForText(const std::string& text) const {
 }
 
 bool TmuxSession::waitForEnd() const {
-    return poll([&] { return std::filesystem::exists(harnessDir_ / "status"); });
+    return poll([&] { return ended(); });
+}
+
+bool TmuxSession::ended() const {
+    return std::filesystem::exists(harnessDir_ / "status");
 }
 
 int TmuxSession::exitStatus() const {

@@ -66,6 +66,7 @@ class TmuxSession {
   private:
     std::string tmux(std::vector<std::string> arguments) const;
     std::vector<std::string> textRows(const std::vector<std::string>& captureOptions) const;
+    bool ended() const;
 
     TempDir base_; // removed with everything in it after the server is gone
     std::filesystem::path workDir_;
