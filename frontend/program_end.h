@@ -2,7 +2,7 @@
 
 #include <string>
 
-// How the program ends. Each way has its own exit status (see exitStatus).
+// How the program ends; see exitStatus for the status of each.
 enum class ProgramEnd { completed, quit, errorScreen, breakRequest, failureReport };
 
 struct ProgramOutcome {
