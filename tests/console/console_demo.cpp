@@ -17,7 +17,9 @@ void drawColours() {
         setColour(colour);
         writeText(charOf(219) + charOf(219));
         setColour(7);
-        writeText((colour < 10 ? " " : "") + std::to_string(colour) + " ");
+        char label[8];
+        std::snprintf(label, sizeof label, "%2d ", colour);
+        writeText(label);
     }
 }
 
