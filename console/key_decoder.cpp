@@ -336,7 +336,8 @@ Decoded decodeKey(std::string_view bytes, bool settled, unsigned char eraseCode)
     if (first == esc) {
         return escapeSequence(bytes, settled, 0);
     }
-    if (first == 127 || (first == eraseCode && first < 32 && first != 13 && first != esc)) {
+    if (first == 127 ||
+        (first == eraseCode && first != 0 && first < 32 && first != 13 && first != esc)) {
         return character(8, 1);
     }
     if (first == 0) {

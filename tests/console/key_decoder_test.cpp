@@ -153,6 +153,8 @@ TEST(KeyDecoder, TerminalsEraseCharacterIsBackspace) {
     EXPECT_EQ(decodeKey("\x15", false, 0x15).unit.code, 8);
     EXPECT_EQ(decodeKey("\x15", false, 127).unit.code, 0x15);
     EXPECT_EQ(decodeKey("\r", false, '\r').unit.code, 13); // an erase of CR would lose Enter
+    // An erase character of 0 means none: NUL stays Ctrl+@.
+    EXPECT_EQ(decodeKey(std::string(1, '\0'), false, 0).unit.scanCode, 3);
 }
 
 TEST(KeyDecoder, NothingToDecode) {
