@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -61,15 +63,18 @@ std::vector<std::string> membersOf(const std::string& listPath) {
 // The least a per-member pass must do: read the whole log and search every block for the
 // member. Counts the hits so that the search cannot be left out.
 std::size_t barePass(const std::string& logPath, const std::vector<std::string>& members) {
-    std::vector<char> block(LineFile::defaultBlockSize);
+    constexpr std::align_val_t pageAligned{4096};
+    const std::unique_ptr<char[], void (*)(char*)> block(
+        static_cast<char*>(::operator new[](LineFile::defaultBlockSize, pageAligned)),
+        [](char* bytes) { ::operator delete[](bytes, pageAligned); });
     std::size_t hits = 0;
     for (const std::string& member : members) {
         const int fd = ::open(logPath.c_str(), O_RDONLY);
         if (fd < 0) {
             throw std::runtime_error("cannot open " + logPath);
         }
-        for (ssize_t count; (count = ::read(fd, block.data(), block.size())) > 0;) {
-            const char* at = block.data();
+        for (ssize_t count; (count = ::read(fd, block.get(), LineFile::defaultBlockSize)) > 0;) {
+            const char* at = block.get();
             const char* end = at + count;
             while (!member.empty() &&
                    (at = static_cast<const char*>(

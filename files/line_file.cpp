@@ -8,10 +8,16 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr std::size_t pageSize = 4096;
+// Room before the block for the start of a line that the block goes on with.
+constexpr std::size_t keptRoom = 8 * pageSize;
+static_assert(keptRoom >= LineFile::maxLineLength);
 
 [[noreturn]] void fail(const std::string& what) {
     throw LineFileError(what);
@@ -61,6 +67,10 @@ const char* endBeforeLongLine(const char* begin, const char* end) {
 
 } // namespace
 
+void LineFile::PageAlignedDelete::operator()(char* bytes) const {
+    ::operator delete[](bytes, std::align_val_t{pageSize});
+}
+
 LineFile::LineFile(std::size_t blockSize) : blockSize_(blockSize) {}
 
 LineFile::~LineFile() {
@@ -86,7 +96,8 @@ void LineFile::openForReading(std::string_view name) {
 
 void LineFile::startReading(int fd) {
     if (!buffer_) {
-        buffer_ = std::make_unique<char[]>(maxLineLength + blockSize_);
+        buffer_.reset(static_cast<char*>(
+            ::operator new[](keptRoom + blockSize_, std::align_val_t{pageSize})));
     }
     fd_ = fd;
     mode_ = Mode::reading;
@@ -127,11 +138,12 @@ bool LineFile::fillBuffer() {
     if (dataEnded_) {
         return false;
     }
-    if (next_ > 0) {
-        std::memmove(buffer_.get(), buffer_.get() + next_, filled_ - next_);
-        filled_ -= next_;
-        next_ = 0;
-    }
+    // The unread bytes (a partial line) go right before the block, so that every read starts
+    // on a page boundary: the file system copies faster to an aligned destination.
+    const std::size_t unread = filled_ - next_;
+    std::memmove(buffer_.get() + keptRoom - unread, buffer_.get() + next_, unread);
+    next_ = keptRoom - unread;
+    filled_ = keptRoom;
     char* block = buffer_.get() + filled_;
     ssize_t count = -1;
     do {

@@ -67,7 +67,10 @@ class LineFile {
     int fd_ = -1;
     // Reading: the unread bytes are [next_, filled_); a partial line is moved to the front
     // before the next block is read behind it, so one line is always contiguous.
-    std::unique_ptr<char[]> buffer_;
+    struct PageAlignedDelete {
+        void operator()(char* bytes) const;
+    };
+    std::unique_ptr<char[], PageAlignedDelete> buffer_;
     std::size_t next_ = 0;
     std::size_t filled_ = 0;
     bool dataEnded_ = false;    // end of file or end-of-data mark reached: no more reads
