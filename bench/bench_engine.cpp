@@ -31,7 +31,7 @@ struct BenchCase {
     int runs;
 };
 
-constexpr std::size_t megabyte = 1000 * 1000;
+constexpr std::size_t megabyte = std::size_t{1000} * 1000;
 constexpr BenchCase cases[] = {
     {"S", 2 * megabyte, 200, false, 5},
     {"M", 20 * megabyte, 1000, false, 3},
