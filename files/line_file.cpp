@@ -5,9 +5,9 @@
 #include "files/line_file_error.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +81,10 @@ LineFile::~LineFile() {
 
 void LineFile::openForReading(std::string_view name) {
     requireClosed();
+    if (!buffer_) {
+        buffer_.reset(static_cast<char*>(
+            ::operator new[](keptRoom + blockSize_, std::align_val_t{pageSize})));
+    }
     const int fd = openFile(pathFor(name), O_RDONLY);
     if (fd < 0) {
         failWithReason("cannot open for reading");
@@ -95,10 +99,6 @@ void LineFile::openForReading(std::string_view name) {
 }
 
 void LineFile::startReading(int fd) {
-    if (!buffer_) {
-        buffer_.reset(static_cast<char*>(
-            ::operator new[](keptRoom + blockSize_, std::align_val_t{pageSize})));
-    }
     fd_ = fd;
     mode_ = Mode::reading;
     next_ = 0;
@@ -235,7 +235,7 @@ bool LineFile::atEnd() {
 std::int32_t LineFile::sizeInBytes() const {
     requireOpen();
     const off_t size = statusOf(fd_).st_size;
-    if (size > INT32_MAX) {
+    if (size > std::numeric_limits<std::int32_t>::max()) {
         fail("file size does not fit");
     }
     return static_cast<std::int32_t>(size);
