@@ -202,7 +202,7 @@ TEST_F(LineFileTest, NamesThatCannotNameAFileFailWithoutTouchingTheFileSystem) {
     const std::string names[] = {"", "has*star", "has?mark", std::string("nul\0byte", 8)};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        const std::string path = name.empty() ? dir.path("") : dir.path(name);
+        const std::string path = name.empty() ? name : dir.path(name);
         if (!name.empty()) {
             dir.write(name, "kept\r\n"); // a file of that very name exists
         }
