@@ -29,8 +29,12 @@ bool acceptsRecord(std::string_view line, std::string_view member, std::string_v
         return false;
     }
     const std::size_t at = line.find(member);
-    if (at == std::string_view::npos || followedByCapital(line, at + member.size()) ||
-        precededByVia(line, at)) {
+    return at != std::string_view::npos && acceptsOccurrence(line, at, member.size(), modeFilter);
+}
+
+bool acceptsOccurrence(std::string_view line, std::size_t at, std::size_t memberLength,
+                       std::string_view modeFilter) {
+    if (followedByCapital(line, at + memberLength) || precededByVia(line, at)) {
         return false;
     }
     return modeFilter.empty() || line.find(modeFilter) != std::string_view::npos;

@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <limits>
 #include <new>
+#include <span>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +65,32 @@ const char* endBeforeLongLine(const char* begin, const char* end) {
         lineStart = lastEnd + 1;
     }
     return end;
+}
+
+// A write that takes only part of the bytes goes on with the rest; the file system reports
+// a full disk or an over-size file as a failure of the write that follows.
+void writeAll(int fd, std::span<iovec> parts) {
+    while (!parts.empty()) {
+        const ssize_t count = ::writev(fd, parts.data(), static_cast<int>(parts.size()));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            failWithReason("write refused");
+        }
+        if (count == 0) {
+            fail("write took no bytes");
+        }
+        auto written = static_cast<std::size_t>(count);
+        while (!parts.empty() && written >= parts.front().iov_len) {
+            written -= parts.front().iov_len;
+            parts = parts.subspan(1);
+        }
+        if (!parts.empty()) {
+            parts.front().iov_base = static_cast<char*>(parts.front().iov_base) + written;
+            parts.front().iov_len -= written;
+        }
+    }
 }
 
 } // namespace
@@ -247,30 +275,14 @@ FileIdentity LineFile::identity() const {
     return {status.st_dev, status.st_ino};
 }
 
+// The text and its line end go to the file system together, in one call: no second call per
+// line, and a crash between two calls cannot leave a line without its end.
 void LineFile::writeLine(std::string_view text) {
     requireMode(Mode::writing);
-    if (!text.empty()) {
-        writeAll(text);
-    }
-    writeAll("\r\n");
-}
-
-// A write that takes only part of the bytes goes on with the rest; the file system reports
-// a full disk or an over-size file as a failure of the write that follows.
-void LineFile::writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            failWithReason("write refused");
-        }
-        if (count == 0) {
-            fail("write took no bytes");
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
+    static constexpr char lineEnd[] = {carriageReturn, lineFeed};
+    iovec parts[2] = {{const_cast<char*>(text.data()), text.size()},
+                      {const_cast<char*>(lineEnd), sizeof lineEnd}};
+    writeAll(fd_, parts);
 }
 
 void LineFile::close() {

@@ -43,8 +43,8 @@ class LineFile {
     // Which file is open (works in either direction).
     FileIdentity identity() const;
 
-    // Writes the text and a carriage return and line feed, all handed to the file system
-    // before it returns.
+    // Writes the text and a carriage return and line feed, handed to the file system in one
+    // call before it returns.
     void writeLine(std::string_view text);
 
     // Releases the file; does nothing when it is not open.
@@ -60,7 +60,6 @@ class LineFile {
     bool fillBuffer();
     bool hasUnread();
     std::size_t firstLineLength();
-    void writeAll(std::string_view bytes);
 
     std::size_t blockSize_;
     Mode mode_ = Mode::closed;

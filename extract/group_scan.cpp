@@ -1,0 +1,74 @@
+#include "extract/group_scan.h"
+
+#include "files/line_file_error.h"
+
+GroupScan::GroupScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
+                     bool firstOnly, std::size_t recordBytes)
+    : matcher_(members), records_(members.size(), recordBytes), modeFilter_(modeFilter),
+      firstOnly_(firstOnly), found_(members.size(), false), searching_(members.size()),
+      served_(members.size()) {}
+
+// Reads as every member's own pass does, whole lines at a time, so that a failure comes at the
+// same read; in first-only mode it stops once every member has its line.
+void GroupScan::run(LineFile& log, const RecordSink& firstMemberSink) {
+    const AcceptedLine onAccepted = [&](std::size_t member, std::string_view line) {
+        accept(member, line, firstMemberSink);
+    };
+    while (!firstOnly_ || searching_ > 0) {
+        std::string_view lines;
+        try {
+            if (log.atEnd()) {
+                break;
+            }
+            lines = log.readWholeLines();
+        } catch (const LineFileError&) {
+            logFailure_ = std::current_exception();
+            break;
+        }
+        matcher_.scan(lines, modeFilter_, onAccepted);
+    }
+    if (metFailure(0)) {
+        std::rethrow_exception(logFailure_);
+    }
+}
+
+void GroupScan::accept(std::size_t member, std::string_view line,
+                       const RecordSink& firstMemberSink) {
+    if (member == 0) {
+        firstMemberSink(line);
+    } else {
+        records_.add(member, line);
+        leaveOutDroppedMembers();
+        if (member >= served_) {
+            return;
+        }
+    }
+    if (firstOnly_) {
+        found_[member] = true;
+        --searching_;
+        matcher_.retire(member);
+    }
+}
+
+// The members that the records gave up are left for the next group.
+void GroupScan::leaveOutDroppedMembers() {
+    while (served_ > records_.members()) {
+        --served_;
+        matcher_.retire(served_);
+        if (firstOnly_ && !found_[served_]) {
+            --searching_;
+        }
+    }
+}
+
+void GroupScan::replay(std::size_t member, const RecordSink& onRecord) const {
+    records_.replay(member, onRecord);
+    if (metFailure(member)) {
+        std::rethrow_exception(logFailure_);
+    }
+}
+
+// A member's own pass meets the failure unless it stopped at its line before.
+bool GroupScan::metFailure(std::size_t member) const {
+    return logFailure_ && !(firstOnly_ && found_[member]);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "extract/group_matcher.h"
+#include "extract/group_records.h"
+#include "extract/member_scan.h"
+#include "files/line_file.h"
+
+#include <cstddef>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+// One pass over the log for a group of consecutive members of the list, standing in for each
+// member's own pass. The first member's lines go to the sink as they are found, exactly as in
+// its own pass; the others' are kept (GroupRecords) and handed on by replay. A failure of the
+// log is kept too, and raised for every member whose own pass would have met it.
+class GroupScan {
+  public:
+    // The texts must outlive the scan. recordBytes bounds the lines kept; members that do not
+    // fit are left out of the group (servedMembers).
+    GroupScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
+              bool firstOnly, std::size_t recordBytes);
+
+    // Reads the log from where it stands. Fails where the first member's own pass would fail,
+    // after its lines were handed on.
+    void run(LineFile& log, const RecordSink& firstMemberSink);
+    // How many members, from the first, the pass served; at least 1.
+    std::size_t servedMembers() const { return records_.members(); }
+    // Hands on a served member's lines (not the first's), in log order, and then fails if its
+    // own pass would have failed.
+    void replay(std::size_t member, const RecordSink& onRecord) const;
+
+  private:
+    void accept(std::size_t member, std::string_view line, const RecordSink& firstMemberSink);
+    void leaveOutDroppedMembers();
+    bool metFailure(std::size_t member) const;
+
+    GroupMatcher matcher_;
+    GroupRecords records_;
+    std::string_view modeFilter_;
+    bool firstOnly_;
+    std::vector<bool> found_; // first-only: the member has its line
+    std::size_t searching_;   // first-only: served members still without their line
+    std::size_t served_;      // members the matcher still looks for
+    std::exception_ptr logFailure_;
+};
