@@ -1,0 +1,392 @@
+// The grouped run against the per-member run: for every input, grouping and failure, the same
+// output bytes, the same reports in the same order, the same end, the same counters and the same
+// number of opens of the log.
+#include "extract/extraction_run.h"
+#include "files/line_file.h"
+#include "files/line_file_error.h"
+#include "tests/extract/recording_observer.h"
+#include "tests/files/file_size_limit.h"
+#include "tests/files/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+struct BreakLike {}; // stands for a raise from the console that is no std::exception
+
+// What a run shows to the outside.
+struct Outcome {
+    std::string output;
+    Trace trace;
+    std::string ending;
+    float processed = 0;
+    float found = 0;
+    int logOpens = 0;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+    out << outcome.ending << ", processed " << outcome.processed << ", found " << outcome.found
+        << ", log opened " << outcome.logOpens << " times\nreports:";
+    for (const std::string& report : outcome.trace) {
+        out << "\n  " << report;
+    }
+    return out << "\noutput: [" << outcome.output << "]";
+}
+
+// What goes wrong during a run, if anything.
+struct Mishap {
+    enum class Kind { none, removeLog, raise, outputLimit } kind = Kind::none;
+    int member = 0;              // removeLog, raise: at the status report of this member (1-based)
+    std::size_t outputBytes = 0; // outputLimit: the output cannot grow past this size
+};
+
+// Records the reports and, at one member's status report, removes the log or raises.
+class ScriptedObserver : public RecordingObserver {
+  public:
+    ScriptedObserver(Mishap mishap, std::string logPath)
+        : mishap_(mishap), logPath_(std::move(logPath)) {}
+    void showMemberStatus(std::string_view member, float foundCount, std::string_view uniqueLabel,
+                          std::string_view logName) override {
+        RecordingObserver::showMemberStatus(member, foundCount, uniqueLabel, logName);
+        if (++members_ != mishap_.member) {
+            return;
+        }
+        if (mishap_.kind == Mishap::Kind::removeLog) {
+            std::filesystem::remove(logPath_);
+        } else if (mishap_.kind == Mishap::Kind::raise) {
+            throw BreakLike{};
+        }
+    }
+
+  private:
+    Mishap mishap_;
+    std::string logPath_;
+    int members_ = 0;
+};
+
+// Counts the opens of a file. Closes are watched too: the system merges an event into an
+// identical one that is still unread, and an open is never followed by another open when each
+// open is closed before the next.
+class OpenCounter {
+  public:
+    explicit OpenCounter(const std::string& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        watching_ = ::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE_NOWRITE) >= 0;
+    }
+    ~OpenCounter() { ::close(fd_); }
+    OpenCounter(const OpenCounter&) = delete;
+    OpenCounter& operator=(const OpenCounter&) = delete;
+
+    int opens() const {
+        if (!watching_) {
+            return -1;
+        }
+        int count = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t length; (length = ::read(fd_, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                count += (event->mask & IN_OPEN) != 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    }
+
+  private:
+    int fd_;
+    bool watching_ = false;
+};
+
+using Engine = std::function<void(const ExtractionJob&, RunCounters&, RunObserver*)>;
+
+const Engine perMember = [](const ExtractionJob& job, RunCounters& counters,
+                            RunObserver* observer) {
+    runExtractionPerMember(job, counters, observer);
+};
+
+Engine grouped(ScanLimits limits) {
+    return [limits](const ExtractionJob& job, RunCounters& counters, RunObserver* observer) {
+        runExtraction(job, counters, observer, limits);
+    };
+}
+
+struct Variant {
+    const char* name;
+    ScanLimits limits;
+};
+
+constexpr std::size_t manyMembers = 1 << 17;
+constexpr std::size_t plenty = 16 << 20;
+
+// Groupings that put group boundaries, splits and block ends everywhere in small inputs.
+const Variant variants[] = {
+    {"as shipped", ScanLimits{}},
+    {"groups of one", {1, plenty, plenty, LineFile::defaultBlockSize}},
+    {"groups of two, 7-byte blocks", {2, plenty, plenty, 7}},
+    {"groups of three, 1-byte blocks", {3, plenty, plenty, 1}},
+    {"read ahead stops at one byte", {5, 1, plenty, 64}},
+    {"records split the groups", {manyMembers, plenty, 400, 16}},
+    {"no room for records", {manyMembers, plenty, 0, 3}},
+};
+
+struct Inputs {
+    std::string log;
+    std::string list;
+    std::string modeFilter;
+    bool uniqueOnly = false;
+};
+
+class GroupedRunTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+
+    Outcome run(const Engine& engine, const Inputs& in, const Mishap& mishap) {
+        dir.write("log.txt", in.log);
+        dir.write("list.txt", in.list);
+        std::filesystem::remove(dir.path("out.txt"));
+        const ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"),
+                                dir.path("out.txt"), in.modeFilter,
+                                in.uniqueOnly,       in.uniqueOnly ? "unique " : ""};
+        ScriptedObserver observer(mishap, job.logName);
+        RunCounters counters;
+        Outcome outcome;
+        const OpenCounter logOpens(job.logName);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (mishap.kind == Mishap::Kind::outputLimit) {
+                limit.emplace(mishap.outputBytes);
+            }
+            try {
+                engine(job, counters, &observer);
+                outcome.ending = "returned";
+            } catch (const LineFileError&) {
+                outcome.ending = "file failure";
+            } catch (const BreakLike&) {
+                outcome.ending = "break";
+            }
+        }
+        outcome.logOpens = logOpens.opens();
+        outcome.output = dir.read("out.txt");
+        outcome.trace = observer.trace;
+        outcome.processed = counters.processedCount;
+        outcome.found = counters.foundCount;
+        return outcome;
+    }
+
+    // Runs every grouping against the per-member run; returns the per-member outcome.
+    Outcome expectSameAsPerMember(const Inputs& in, const Mishap& mishap = {}) {
+        const Outcome expected = run(perMember, in, mishap);
+        for (const Variant& variant : variants) {
+            SCOPED_TRACE(variant.name);
+            EXPECT_EQ(run(grouped(variant.limits), in, mishap), expected);
+        }
+        return expected;
+    }
+};
+
+const std::string overLimit(LineFile::maxLineLength + 1, 'x');
+
+// Calls that are prefixes of one another, share their first four bytes, repeat, stand at line
+// starts and ends, after "via ", before capitals and inside other calls.
+const std::string trickyLog = "QSO: 14025 CW  Q9ZZ 599 K1AB 599\r\n"
+                              "QSO: 14025 CW  Q9ZZ 599 K1ABC 599 K1AB 599\r\n"
+                              "QSO: 14200 SSB Q9ZZ 59 K1AB/P 59 via K1A\r\n"
+                              "K1A\r"
+                              "via K1AB K1AB\n"
+                              "VIA K1ABK1AB\r\n"
+                              "\n"
+                              "\r\n"
+                              "W2CD K1AB\tCW x\xC4\xB3y\r\n"
+                              "K1AB\r\n"
+                              "K1ABx K1A9 QSO\r"
+                              "\n\r"
+                              "B\r\n"
+                              "QSO: 7030 RTTY Q9ZZ 599 W2CD 599 via W2CD K1AB\r\n"
+                              "last line K1AB";
+
+const std::string trickyList = "K1AB\r\n"
+                               "K1A\r\n"
+                               "K1ABC\r\n"
+                               "\r\n"
+                               "  K1AB  \r\n"
+                               "W2CD\r\n"
+                               "K1AB\t\r\n"
+                               "B\r\n"
+                               "1A\r\n"
+                               "AB/\r\n"
+                               "QSO\r\n"
+                               "   \r\n"
+                               "\xC4\xB3\r\n"
+                               "QSO: 7030 RTTY Q9ZZ 599 W2CD 599 via W2CD K1AB\r\n"
+                               "Q9ZZ\r\n"
+                               "K1AB\r\n"
+                               "line K1AB";
+
+TEST_F(GroupedRunTest, NastyInputsGiveWhatThePerMemberRunGives) {
+    const struct {
+        const char* name;
+        std::string log;
+        std::string list;
+    } cases[] = {
+        {"tricky calls", trickyLog, trickyList},
+        {"list ends without a line end", trickyLog, "W2CD\r\nK1AB"},
+        {"line feeds end list lines", trickyLog, "K1AB\nW2CD\n\nB"},
+        {"end-of-data mark in log and list", "K1AB 1\r\nW2CD 1\r\n\x1aK1AB 2\r\n",
+         "K1AB\r\nW2CD\r\n\x1aK1AB\r\n"},
+        {"empty log", "", "K1AB\r\nW2CD\r\n"},
+        {"empty list", trickyLog, ""},
+        {"only blank list lines", trickyLog, "\r\n  \r\n"},
+        {"one member", trickyLog, "K1AB"},
+        {"every line for several members", "K1AB W2CD B\r\nK1AB W2CD B\r\nK1AB W2CD B\r\n",
+         "B\r\nW2CD\r\nK1AB\r\nB\r\nW2CD\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* mode : {"", "CW", "K1A", " "}) {
+            for (bool unique : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", mode [" + mode + "]" +
+                             (unique ? ", unique" : ", all records"));
+                const Outcome expected = expectSameAsPerMember({c.log, c.list, mode, unique});
+                EXPECT_EQ(expected.logOpens, expected.processed)
+                    << "once per list line and once more";
+            }
+        }
+    }
+}
+
+TEST_F(GroupedRunTest, FailuresComeWhereThePerMemberRunMeetsThem) {
+    const std::string list = "K1AB\r\nW2CD\r\nQ3EF\r\nK1AB\r\nB\r\n";
+    const struct {
+        const char* name;
+        std::string log;
+        std::string list;
+        Mishap mishap;
+    } cases[] = {
+        {"long log line after the first records",
+         trickyLog + "\r\n" + overLimit + "\r\nK1AB 1\r\n",
+         list,
+         {}},
+        {"long log line first", overLimit + "\r\n" + trickyLog, list, {}},
+        {"long last log line", trickyLog + "\r\nW2CD 2\r\n" + overLimit, list, {}},
+        {"long first list line", trickyLog, overLimit + "\r\n" + list, {}},
+        {"long list line amid the members",
+         trickyLog,
+         "K1AB\r\nW2CD\r\nB\r\n" + overLimit + "\r\nK1AB\r\n",
+         {}},
+        {"long last list line", trickyLog, list + overLimit, {}},
+        {"log removed at the first member", trickyLog, list, {Mishap::Kind::removeLog, 1}},
+        {"log removed at the third member", trickyLog, list, {Mishap::Kind::removeLog, 3}},
+        {"log removed at the last member", trickyLog, list, {Mishap::Kind::removeLog, 5}},
+        {"break at the first member", trickyLog, list, {Mishap::Kind::raise, 1}},
+        {"break at the fourth member", trickyLog, list, {Mishap::Kind::raise, 4}},
+        {"output full at once", trickyLog, list, {Mishap::Kind::outputLimit, 0, 0}},
+        {"output full within a line", trickyLog, list, {Mishap::Kind::outputLimit, 0, 40}},
+        {"output full after a line", trickyLog, list, {Mishap::Kind::outputLimit, 0, 60}},
+    };
+    for (const auto& c : cases) {
+        for (bool unique : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (unique ? ", unique" : ", all records"));
+            const Outcome expected = expectSameAsPerMember({c.log, c.list, "", unique}, c.mishap);
+            EXPECT_NE(expected.ending, "returned") << "the case shows no failure";
+        }
+    }
+}
+
+TEST_F(GroupedRunTest, ALongLogLineFailsOnlyTheMembersThatReachIt) {
+    // In unique mode K1AB and W2CD stop before the long line; Q3EF, found after it, reaches it.
+    const Inputs in{"K1AB 1\r\nW2CD 1\r\n" + overLimit + "\r\nQ3EF 2\r\n",
+                    "K1AB\r\nW2CD\r\nQ3EF\r\nK1AB\r\n", "", true};
+    const Outcome expected = expectSameAsPerMember(in);
+    EXPECT_EQ(expected.output, "K1AB 1\r\nW2CD 1\r\n");
+    EXPECT_EQ(expected.ending, "file failure");
+    EXPECT_EQ(expected.processed, 4) << "the failure comes in the third member's scan";
+}
+
+// Logs and lists put together from the pieces that the rules care about.
+class RandomInputs {
+  public:
+    explicit RandomInputs(unsigned seed) : random_(seed) {}
+
+    Inputs next() {
+        Inputs in;
+        in.log = text(random_() % 300, logPieces);
+        for (std::size_t lines = random_() % 12; lines > 0; --lines) {
+            in.list += text(random_() % 3, memberPieces) + pick(lineEnds);
+        }
+        in.modeFilter = random_() % 3 == 0 ? pick(memberPieces) : "";
+        in.uniqueOnly = random_() % 2 == 0;
+        return in;
+    }
+    Mishap mishap(Inputs& in) {
+        Mishap mishap;
+        switch (random_() % 8) {
+        case 0:
+            in.log.insert(random_() % (in.log.size() + 1), "\r\n" + overLimit + "\r\n");
+            break;
+        case 1:
+            in.list.insert(in.list.size() / 2, overLimit + "\r\n");
+            break;
+        case 2:
+            mishap = {Mishap::Kind::removeLog, static_cast<int>(random_() % 6) + 1};
+            break;
+        case 3:
+            mishap = {Mishap::Kind::raise, static_cast<int>(random_() % 6) + 1};
+            break;
+        case 4:
+            mishap = {Mishap::Kind::outputLimit, 0, random_() % 400};
+            break;
+        default:
+            break;
+        }
+        return mishap;
+    }
+    const Variant& variant() { return variants[random_() % std::size(variants)]; }
+
+  private:
+    static constexpr const char* logPieces[] = {
+        "K1AB", "K1ABC", "K1AB/P", "K1A", "W2CD", "B",    "QSO: ", "via ", "VIA ", "CW",   "SSB",
+        " ",    " ",     "599",    "x",   "\t",   "\xC4", "\r",    "\n",   "\r\n", "\r\n", "\x1a"};
+    static constexpr const char* memberPieces[] = {"K1AB", "K1A", "W2CD", "B",  "C",
+                                                   " ",    "CW",  "/P",   "\t", "\xC4"};
+    static constexpr const char* lineEnds[] = {"\r\n", "\r", "\n"};
+
+    template <std::size_t n> std::string pick(const char* const (&pieces)[n]) {
+        return pieces[random_() % n];
+    }
+    template <std::size_t n> std::string text(std::size_t count, const char* const (&pieces)[n]) {
+        std::string result;
+        for (; count > 0; --count) {
+            const std::string piece = pick(pieces);
+            // the end-of-data mark only rarely, so that most logs are read to their end
+            result += piece == "\x1a" && random_() % 8 != 0 ? " " : piece;
+        }
+        return result;
+    }
+
+    std::mt19937 random_;
+};
+
+TEST_F(GroupedRunTest, RandomInputsGiveWhatThePerMemberRunGives) {
+    RandomInputs inputs(20240316);
+    for (int round = 0; round < 300; ++round) {
+        Inputs in = inputs.next();
+        const Mishap mishap = inputs.mishap(in);
+        const Variant& variant = inputs.variant();
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + variant.name);
+        EXPECT_EQ(run(grouped(variant.limits), in, mishap), run(perMember, in, mishap));
+        if (HasFailure()) {
+            break; // one round's report is enough to go on
+        }
+    }
+}
+
+} // namespace
