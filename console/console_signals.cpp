@@ -17,6 +17,7 @@ volatile std::sig_atomic_t endFlag = 0;
 volatile std::sig_atomic_t lostFlag = 0;
 volatile std::sig_atomic_t resizedFlag = 0;
 volatile std::sig_atomic_t continuedFlag = 0;
+volatile std::sig_atomic_t continuations = 0; // SIGCONTs received, for the stop below
 
 int wakePipe[2] = {-1, -1};
 bool installed = false;
@@ -49,6 +50,7 @@ void onResize(int) {
 }
 
 void onContinue(int) {
+    continuations = continuations + 1;
     continuedFlag = 1;
     wake();
 }
@@ -62,16 +64,24 @@ void setHandler(int signal, void (*handler)(int), struct sigaction* previous = n
 }
 
 // Ctrl+Z: give the terminal back, stop as the default action would, and when continued ask
-// for raw input and a full repaint.
+// for raw input and a full repaint. A continuation that arrives before the stop has taken
+// effect (fg typed at once, or sent to a job whose shell script stopped first) voids the stop:
+// stopping after it would leave the program stopped with nobody to continue it. So the stop is
+// raised while this handler still blocks it, which lets any later SIGCONT discard it, and it is
+// discarded here when a SIGCONT came before.
 void onStop(int) {
     const int savedErrno = errno;
+    const std::sig_atomic_t continuationsBefore = continuations;
     TerminalMode::restore();
     setHandler(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    if (continuations != continuationsBefore) {
+        setHandler(SIGTSTP, SIG_IGN); // discards the pending stop
+    }
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr); // the process stops here, unless discarded
     setHandler(SIGTSTP, onStop);
     continuedFlag = 1;
     wake();

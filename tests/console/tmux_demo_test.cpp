@@ -46,7 +46,17 @@ class Tmux {
         // tmux itself would hold a lone ESC for 500 ms and join it to the next key.
         tmux("set-option -s escape-time 0");
     }
-    ~Tmux() { tmux("kill-server"); }
+    // A demo still running is ended first (Ctrl+C, then a key for a break taken in a key
+    // wait): killed by the server's hang-up, a sanitized build can be left spinning, its leak
+    // check stopped for good by the hang-up's SIGCONT.
+    ~Tmux() {
+        press("C-c");
+        press("q");
+        for (int i = 0; i < 100 && tmux("display -p '#{pane_current_command}'") != "bash\n"; ++i) {
+            std::this_thread::sleep_for(20ms);
+        }
+        tmux("kill-server");
+    }
 
     std::string tmux(const std::string& arguments) const {
         return run("tmux -L " + socket_ + " " + arguments + " 2>&1");

@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "tests/files/temp_dir.h"
 
 // Runs the program in a pane of a private tmux server, types into it and reads its screen.
-// Each session has its own server socket and temporary folder; the destructor kills the server
-// and removes the folder.
+// Each session has its own server socket and temporary folder; the destructor ends the program
+// if it still runs, kills the server and removes the folder.
+//
+// Under root the program runs without the capabilities that override file permissions, so that
+// read-only files and folders refuse it as they refuse any user.
 class TmuxSession {
   public:
     // One character cell as tmux shows it: the character (UTF-8) and its ANSI foreground
@@ -20,6 +25,20 @@ class TmuxSession {
         int foreground = -1;
     };
     using Screen = std::vector<std::vector<Cell>>;
+
+    // How the pane starts the program.
+    struct Launch {
+        // Shell commands run in the pane just before the program (ulimit -f 8, say).
+        std::string setup;
+        // Started from an interactive shell, so that Ctrl+Z stops it and fg continues it.
+        bool jobControl = false;
+        // False for tests that take the terminal away while the program runs: the hang-up
+        // sends the program's process group SIGCONT, and one arriving while LeakSanitizer stops
+        // the exiting program to scan it cancels the stop, which leaves the sanitizer's tracer
+        // waiting for ever and the program spinning. That is the sanitizer's race, not the
+        // program's; every other test keeps the leak check.
+        bool leakChecks = true;
+    };
 
     TmuxSession();
     ~TmuxSession();
@@ -33,6 +52,7 @@ class TmuxSession {
 
     // Starts the program in a window of the given size, with TERM and a UTF-8 locale set.
     void start(int columns = 80, int rows = 30);
+    void start(const Launch& launch, int columns = 80, int rows = 30);
     void resize(int columns, int rows) const;
 
     // tmux key names (F1, Escape, BSpace, Enter, C-c, ...).
@@ -62,17 +82,37 @@ class TmuxSession {
     int exitStatus() const;
     std::string sttyBefore() const;
     std::string sttyAfter() const;
+    // The harness folder's file that holds the terminal settings before the program started,
+    // for commands typed at the shell (job control).
+    std::string sttyBeforeFile() const;
+
+    // The program's process, once it has started (0 if it never did).
+    pid_t programPid() const;
+    // Sends a signal to the program.
+    void signalProgram(int signal) const;
+    // Waits until the program's process is gone (whatever became of the pane); false on timeout.
+    bool waitForProgramGone(std::chrono::milliseconds timeout) const;
+    // Processor time the program has used so far, in clock ticks; -1 when it is gone.
+    long programCpuTicks() const;
+
+    // Takes the terminal away: the whole tmux server, or just the program's pane.
+    void killServer();
+    void killPane();
 
   private:
     std::string tmux(std::vector<std::string> arguments) const;
     std::vector<std::string> textRows(const std::vector<std::string>& captureOptions) const;
     bool ended() const;
+    void writeScript(const Launch& launch) const;
+    void endProgram() const;
+    void killLeftovers() const;
 
     TempDir base_; // removed with everything in it after the server is gone
     std::filesystem::path workDir_;
     std::filesystem::path harnessDir_;
     std::string socket_;
     bool started_ = false;
+    bool serverAlive_ = false;
 };
 
 // Text of one row, as a UTF-8 string without trailing blanks.

@@ -1,5 +1,7 @@
 #include "tmux_session.h"
 
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -129,6 +131,55 @@ bool poll(const std::function<bool()>& ready,
     return true;
 }
 
+// Fields of /proc/<pid>/stat, numbered from 1 as in proc(5) (the pid and the name are left
+// empty); none when there is no such process.
+std::vector<std::string> statFields(pid_t pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) {
+        return {};
+    }
+    std::vector<std::string> fields(3);
+    std::istringstream rest(stat.substr(close + 2));
+    for (std::string field; rest >> field;) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+// The state letter of a process (R, S, T, Z, ...), or 0 when there is no such process.
+char processState(pid_t pid) {
+    const std::vector<std::string> fields = statFields(pid);
+    return fields.size() > 3 ? fields[3][0] : 0;
+}
+
+bool processGone(pid_t pid) {
+    const char state = processState(pid);
+    return state == 0 || state == 'Z' || state == 'X';
+}
+
+// Whether pid runs the program (and not some process that took its number since).
+bool runsTheProgram(pid_t pid) {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    return !error && std::filesystem::equivalent(exe, CALLSIEVE_BINARY, error);
+}
+
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::vector<std::string> fields = statFields(std::stoi(name));
+        if (fields.size() > 4 && fields[4] == std::to_string(parent)) {
+            children.push_back(std::stoi(name));
+        }
+    }
+    return children;
+}
+
 } // namespace
 
 std::string rowText(const std::vector<TmuxSession::Cell>& row) {
@@ -157,15 +208,45 @@ TmuxSession::~TmuxSession() {
     if (!started_) {
         return;
     }
-    // A program still running is asked to end first: killed by the server's hang-up while the
-    // sanitizers' exit checks run, a test build can be left spinning with no terminal. A break
-    // acts at once in the dialog and with the next key in the menu and on the help screen.
-    if (!ended()) {
-        press("C-c");
-        press("q");
-        poll([&] { return ended(); }, std::chrono::seconds(5));
+    if (serverAlive_ && !ended()) {
+        endProgram();
     }
-    tmux({"kill-server"});
+    if (serverAlive_) {
+        tmux({"kill-server"});
+    }
+    killLeftovers();
+}
+
+// Asks a program still running to end while its terminal is still there: killed by the
+// server's hang-up, a sanitized build can be left spinning (see Launch::leakChecks). A stopped
+// program (and its shell) is continued first.
+void TmuxSession::endProgram() const {
+    const pid_t pid = programPid();
+    if (pid <= 0 || processGone(pid)) {
+        return;
+    }
+    if (processState(pid) == 'T') {
+        kill(-getpgid(pid), SIGCONT);
+    }
+    kill(pid, SIGTERM);
+    poll([&] { return ended(); }, std::chrono::seconds(5));
+}
+
+// A program that outlived its terminal is a fault the tests report; it is not left behind.
+void TmuxSession::killLeftovers() const {
+    const pid_t pid = programPid();
+    if (pid <= 0 || poll([&] { return processGone(pid); }, std::chrono::seconds(2)) ||
+        !runsTheProgram(pid)) {
+        return;
+    }
+    std::fprintf(stderr, "tmux session: killing program %d, still running without a terminal\n",
+                 static_cast<int>(pid));
+    for (const pid_t child : childrenOf(pid)) {
+        if (runsTheProgram(child)) {
+            kill(child, SIGKILL);
+        }
+    }
+    kill(pid, SIGKILL);
 }
 
 void TmuxSession::copyExamples() const {
@@ -175,30 +256,49 @@ void TmuxSession::copyExamples() const {
     }
 }
 
+void TmuxSession::writeScript(const Launch& launch) const {
+    const std::string h = harnessDir_.string();
+    std::string script =
+        // The shell survives a Ctrl+C meant for the program (a trapped signal is reset to its
+        // default in the program), so that the lines after it still run.
+        "trap : INT\n"
+        "export TERM=xterm-256color LC_ALL=C.UTF-8 LANG=C.UTF-8\n";
+    if (!launch.leakChecks) {
+        script += "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n";
+    }
+    script += launch.setup + "\n";
+    script += "stty -g > '" + h + "/stty-before'\n";
+    if (geteuid() == 0) {
+        script += "setpriv --bounding-set=-dac_override,-dac_read_search ";
+    }
+    // The inner shell notes its process number and becomes the program.
+    script += "sh -c 'echo $$ > \"$0\"; exec \"$1\"' '" + h + "/pid' '" CALLSIEVE_BINARY "'\n";
+    script += "echo $? > '" + h + "/status.tmp'\n";
+    script += "stty -g > '" + h + "/stty-after'\n";
+    script += "mv '" + h + "/status.tmp' '" + h + "/status'\n";
+    writeFile(harnessDir_ / "run.sh", script);
+}
+
 void TmuxSession::start(int columns, int rows) {
+    start(Launch{}, columns, rows);
+}
+
+void TmuxSession::start(const Launch& launch, int columns, int rows) {
     const std::string h = harnessDir_.string();
     writeFile(harnessDir_ / "tmux.conf", "set -g status off\n"
                                          "set -g remain-on-exit on\n"
                                          "set -s escape-time 0\n");
-    // The shell survives a Ctrl+C meant for the program (a trapped signal is reset to its
-    // default in the program), so that the lines after it still run.
-    writeFile(harnessDir_ / "run.sh", "trap : INT\n"
-                                      "export TERM=xterm-256color LC_ALL=C.UTF-8 LANG=C.UTF-8\n"
-                                      "stty -g > '" +
-                                          h +
-                                          "/stty-before'\n"
-                                          "'" CALLSIEVE_BINARY "'\n"
-                                          "echo $? > '" +
-                                          h +
-                                          "/status.tmp'\n"
-                                          "stty -g > '" +
-                                          h +
-                                          "/stty-after'\n"
-                                          "mv '" +
-                                          h + "/status.tmp' '" + h + "/status'\n");
+    writeScript(launch);
+    const std::string command =
+        launch.jobControl ? "bash --norc --noprofile -i" : "sh " + h + "/run.sh";
     tmux({"-f", h + "/tmux.conf", "new-session", "-d", "-s", "e2e", "-x", std::to_string(columns),
-          "-y", std::to_string(rows), "-c", workDir_.string(), "sh " + h + "/run.sh"});
+          "-y", std::to_string(rows), "-c", workDir_.string(), command});
     started_ = true;
+    serverAlive_ = true;
+    if (launch.jobControl) {
+        type("sh " + h + "/run.sh");
+        press("Enter");
+    }
 }
 
 void TmuxSession::resize(int columns, int rows) const {
@@ -281,6 +381,44 @@ std::string TmuxSession::sttyBefore() const {
 
 std::string TmuxSession::sttyAfter() const {
     return trimmedLine(readFile(harnessDir_ / "stty-after"));
+}
+
+std::string TmuxSession::sttyBeforeFile() const {
+    return (harnessDir_ / "stty-before").string();
+}
+
+pid_t TmuxSession::programPid() const {
+    const std::string pid = trimmedLine(readFile(harnessDir_ / "pid"));
+    return pid.empty() ? 0 : std::stoi(pid);
+}
+
+void TmuxSession::signalProgram(int signal) const {
+    if (const pid_t pid = programPid(); pid > 0) {
+        kill(pid, signal);
+    }
+}
+
+bool TmuxSession::waitForProgramGone(std::chrono::milliseconds timeout) const {
+    const pid_t pid = programPid();
+    return pid > 0 && poll([&] { return processGone(pid); }, timeout);
+}
+
+long TmuxSession::programCpuTicks() const {
+    const std::vector<std::string> fields = statFields(programPid());
+    if (fields.size() <= 15 || processGone(programPid())) {
+        return -1;
+    }
+    return std::stol(fields[14]) + std::stol(fields[15]); // utime and stime
+}
+
+void TmuxSession::killServer() {
+    tmux({"kill-server"});
+    serverAlive_ = false;
+}
+
+void TmuxSession::killPane() {
+    tmux({"kill-pane", "-t", "e2e"}); // the only pane: the server ends with it
+    serverAlive_ = false;
 }
 
 std::string TmuxSession::tmux(std::vector<std::string> arguments) const {

@@ -1,0 +1,69 @@
+// One member's pass over an arbitrary log, read in random block sizes, held to the log read line
+// by line with the plain match rules: the same records in the same order, and a failure at the
+// same line.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "extract/member_scan.h"
+#include "files/line_file.h"
+#include "files/line_file_error.h"
+#include "fuzz_support.h"
+#include "reference_rules.h"
+
+namespace {
+
+struct Outcome {
+    std::vector<std::string> records;
+    bool failed = false;
+};
+
+Outcome expectedPass(const std::string& log, const std::string& member, const std::string& mode,
+                     bool firstOnly) {
+    const Reference::Lines lines = Reference::cutLines(log);
+    Outcome outcome;
+    for (const std::string& line : lines.lines) {
+        if (Reference::accepts(line, member, mode)) {
+            outcome.records.push_back(line);
+            if (firstOnly) {
+                return outcome;
+            }
+        }
+    }
+    outcome.failed = lines.tooLong;
+    return outcome;
+}
+
+// A member comes from a list line, so it holds no line end and no end-of-data mark.
+std::string asMember(std::string text) {
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\x1a'; });
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzInput input(data, size);
+    const std::uint8_t blockChoice = input.byte();
+    const std::uint8_t options = input.byte();
+    const std::string member = asMember(input.take(options % 8));
+    const std::string mode = input.take(input.byte() % 4);
+    const bool firstOnly = (options & 8) != 0;
+    const bool longLines = (options & 16) != 0;
+    const std::string log = longLines ? input.runs() : input.rest();
+
+    const Outcome expected = expectedPass(log, member, mode, firstOnly);
+    LineFile file(blockSizeFrom(blockChoice, longLines));
+    file.openForReading(scratchFile(log));
+    Outcome scanned;
+    try {
+        findMemberRecords(file, member, mode, firstOnly,
+                          [&](std::string_view line) { scanned.records.emplace_back(line); });
+    } catch (const LineFileError&) {
+        scanned.failed = true;
+    }
+    FUZZ_CHECK(scanned.records == expected.records);
+    FUZZ_CHECK(scanned.failed == expected.failed);
+    return 0;
+}

@@ -1,0 +1,53 @@
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "fuzz_support.h"
+
+namespace {
+
+// One folder per process, removed at exit.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "callsieve-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+        file_ = (path_ / "input").string();
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& file() const { return file_; }
+
+  private:
+    std::filesystem::path path_;
+    std::string file_;
+};
+
+} // namespace
+
+const std::string& scratchFile(const std::string& bytes) {
+    static const ScratchDir dir;
+    const int fd = ::open(dir.file().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    FUZZ_CHECK(fd >= 0);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        FUZZ_CHECK(n > 0);
+        written += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return dir.file();
+}

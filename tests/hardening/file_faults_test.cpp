@@ -1,0 +1,158 @@
+// Files that cannot be used: bad names, read-only places, folders and devices, a disk that fills
+// up, a log that disappears during the run. Each ends on the error screen, and no file is lost or
+// changed beyond what the run had written.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "fault_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string expectedOutput(const std::string& name) {
+    return readFile(fs::path(CALLSIEVE_EXPECTED) / name);
+}
+
+struct BadName {
+    const char* name;
+    std::function<void(const fs::path& workDir)> prepare;
+    std::string log, list, out;
+    bool outputCreatedEmpty; // the log fails, which the run opens after the output
+};
+
+void PrintTo(const BadName& bad, std::ostream* out) {
+    *out << bad.name;
+}
+
+void readOnlyFolder(const fs::path& dir) {
+    fs::create_directory(dir / "ro");
+    fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+void readOnlyFile(const fs::path& dir) {
+    std::ofstream(dir / "kept.out") << "an earlier output\r\n";
+    fs::permissions(dir / "kept.out", fs::perms::owner_read);
+}
+
+void folder(const fs::path& dir) {
+    fs::create_directory(dir / "adir");
+}
+
+void nothing(const fs::path&) {}
+
+class BadNames : public FaultTest, public ::testing::WithParamInterface<BadName> {};
+
+TEST_P(BadNames, EndOnTheErrorScreenWithTheFilesAsTheyWere) {
+    const BadName& bad = GetParam();
+    session.copyExamples();
+    bad.prepare(session.workDir());
+    auto before = filesIn(session.workDir());
+    startProgram();
+    runDialog("F2", bad.log, bad.list, bad.out);
+    expectErrorScreenEnd();
+    if (bad.outputCreatedEmpty) {
+        before[bad.out] = "";
+    }
+    EXPECT_EQ(filesIn(session.workDir()), before);
+    std::error_code noFolder;
+    fs::permissions(session.workDir() / "ro", fs::perms::owner_all, fs::perm_options::add,
+                    noFolder); // so that the folder can be removed
+}
+
+const std::string longName(300, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadNames,
+    ::testing::Values(
+        BadName{"OutputInReadOnlyFolder", readOnlyFolder, "log.txt", "members.txt",
+                "ro/contacts.out", false},
+        BadName{"ReadOnlyOutputFile", readOnlyFile, "log.txt", "members.txt", "kept.out", false},
+        BadName{"OutputIsAFolder", folder, "log.txt", "members.txt", "adir", false},
+        BadName{"ListIsAFolder", folder, "log.txt", "adir", "contacts.out", false},
+        BadName{"LogIsAFolder", folder, "adir", "members.txt", "contacts.out", true},
+        // Typed over 255 characters: the line entry keeps 255, no file has that name.
+        BadName{"ListNameOf300Characters", nothing, "log.txt", longName, "contacts.out", false},
+        BadName{"StarInTheLogName", nothing, "log*.txt", "members.txt", "contacts.out", true},
+        BadName{"QuestionMarkInTheListName", nothing, "log.txt", "members?.txt", "contacts.out",
+                false},
+        BadName{"StarInTheOutputName", nothing, "log.txt", "members.txt", "out*.txt", false},
+        BadName{"EmptyListName", nothing, "log.txt", "", "contacts.out", false},
+        BadName{"EmptyOutputName", nothing, "log.txt", "members.txt", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A device as the output: it either takes the lines or ends on the error screen.
+TEST_F(FaultTest, DeviceAsOutputEndsCleanly) {
+    session.copyExamples();
+    const auto before = filesIn(session.workDir());
+    startProgram();
+    runDialog("F2", "log.txt", "members.txt", "/dev/full");
+    ASSERT_TRUE(session.waitForEnd());
+    const int status = session.exitStatus();
+    EXPECT_TRUE(status == 0 || status == 1) << "status " << status;
+    EXPECT_TRUE(session.waitForText(status == 0 ? "Number of processed membership records"
+                                                : "File not found!"));
+    EXPECT_EQ(session.sttyAfter(), session.sttyBefore());
+    EXPECT_EQ(filesIn(session.workDir()), before);
+}
+
+// A file size limit of 8 blocks of 512 bytes stands for a full disk: the write that would pass
+// it fails (the program must not die of SIGXFSZ).
+TEST_F(FaultTest, FullDiskEndsOnTheErrorScreenKeepingTheLinesWritten) {
+    constexpr std::size_t limit = 8 * 512;
+    const std::string all = expectedOutput("all.out");
+    ASSERT_GT(all.size(), limit);
+    session.copyExamples();
+    TmuxSession::Launch launch;
+    launch.setup = "ulimit -f 8";
+    startProgram(launch);
+    runDialog("F2", "log.txt", "members.txt", "contacts.out");
+    expectErrorScreenEnd();
+    const std::string out = readFile(session.workDir() / "contacts.out");
+    // Every line that fitted is there; the refused line may have left a part of itself.
+    EXPECT_EQ(out, all.substr(0, out.size()));
+    EXPECT_GE(out.size(), all.rfind("\r\n", limit - 2) + 2);
+    EXPECT_LE(out.size(), limit);
+    EXPECT_EQ(readFile(session.workDir() / "log.txt"),
+              readFile(fs::path(CALLSIEVE_EXAMPLES) / "log.txt"));
+}
+
+// The log disappears or becomes unreadable while the run works through the list: the next
+// member's opening fails.
+struct LogLoss {
+    const char* name;
+    std::function<void(const fs::path& log)> take;
+};
+
+void PrintTo(const LogLoss& loss, std::ostream* out) {
+    *out << loss.name;
+}
+
+class LogLostDuringTheRun : public FaultTest, public ::testing::WithParamInterface<LogLoss> {};
+
+TEST_P(LogLostDuringTheRun, ErrorScreenAtTheNextMemberKeepingTheOutput) {
+    const LongJob job(session.workDir());
+    const std::string list = readFile(session.workDir() / "members.txt");
+    startProgram();
+    runDialog("F2", "log.txt", "members.txt", "out.txt");
+    ASSERT_TRUE(waitForBytes("out.txt", 4096));
+    GetParam().take(session.workDir() / "log.txt");
+    expectErrorScreenEnd();
+    const std::string out = readFile(session.workDir() / "out.txt");
+    EXPECT_TRUE(wholeLinesOf(out, job.expected));
+    EXPECT_LT(out.size(), job.expected.size());
+    EXPECT_EQ(readFile(session.workDir() / "members.txt"), list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LogLostDuringTheRun,
+    ::testing::Values(LogLoss{"Removed", [](const fs::path& log) { fs::remove(log); }},
+                      LogLoss{"MadeUnreadable",
+                              [](const fs::path& log) { fs::permissions(log, fs::perms::none); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,91 @@
+// Ctrl+Z when the continuation comes before the stop has taken effect: fg typed at once while
+// the program still gives the terminal back, or a shell that took the job for stopped because the
+// script that started the program stopped first. The stop is then void and the program goes on;
+// stopping late would leave it stopped with nobody to continue it.
+#include <csignal>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "console/console_session.h"
+#include "console/key_input.h"
+#include "console/text_screen.h"
+#include "pty_child.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs body as a shell runs a job: a process group of its own in the foreground of the terminal.
+// Only such a group stops on Ctrl+Z; the terminal's session leader, an orphaned group, would not.
+int asJob(const std::function<int()>& body) {
+    const pid_t job = fork();
+    if (job == 0) {
+        setpgid(0, 0);
+        while (tcgetpgrp(STDIN_FILENO) != getpid()) {
+            std::this_thread::sleep_for(1ms);
+        }
+        _exit(body());
+    }
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    int status = 0;
+    waitpid(job, &status, 0); // a job left stopped keeps this waiting
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void writeAll(const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+TEST(StopRace, ContinuationBeforeTheStopTookEffectCancelsTheStop) {
+    int jobPipe[2];
+    ASSERT_EQ(pipe(jobPipe), 0);
+    PtyChild terminal(30, 80, [&] {
+        return asJob([&] {
+            setenv("LANG", "C.UTF-8", 1);
+            const pid_t self = getpid();
+            [[maybe_unused]] const ssize_t n = write(jobPipe[1], &self, sizeof self);
+            TextScreen::setUpScreen();
+            TextScreen::clearScreen();
+            TextScreen::printText("ready");
+            ConsoleSession::flush();
+            // More than the terminal takes while it reads nothing: this write waits, and so
+            // will the farewell that Ctrl+Z writes.
+            writeAll(std::string(1 << 20, '.'));
+            TextScreen::moveCursor(2, 1);
+            TextScreen::printText("going on");
+            ConsoleSession::flush();
+            KeyInput::awaitKey();
+            TextScreen::restoreScreen();
+            return 0;
+        });
+    });
+    pid_t job = 0;
+    ASSERT_EQ(read(jobPipe[0], &job, sizeof job), static_cast<ssize_t>(sizeof job));
+    ASSERT_TRUE(terminal.waitForOutput("ready"));
+    std::this_thread::sleep_for(300ms); // the terminal's buffer fills up
+    kill(job, SIGTSTP);
+    std::this_thread::sleep_for(100ms); // giving the terminal back waits for the full buffer
+    kill(job, SIGCONT);
+    EXPECT_TRUE(terminal.waitForOutput("going on")) << "the program stopped after it was continued";
+    terminal.type("x");
+    EXPECT_EQ(terminal.exitStatus(), 0);
+    if (HasFailure()) {
+        kill(job, SIGKILL); // not left stopped once its terminal is gone
+    }
+    close(jobPipe[0]);
+    close(jobPipe[1]);
+}
+
+} // namespace

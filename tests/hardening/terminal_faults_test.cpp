@@ -1,0 +1,201 @@
+// The terminal under stress: signals that end the program, a terminal that goes away, Ctrl+Z
+// and fg, a window made too small and large again, each in the menu or during a long run.
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fault_test.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string indent(9, ' ');
+
+// The rows of the run screen that stay as drawn while the run works.
+bool showsRunScreen(const std::vector<std::string>& rows) {
+    return rows.size() >= 16 && rows[0] == "CALLSIEVE v. 1.00" &&
+           rows[8] == indent + "Extracting from log.txt to out.txt" &&
+           rows[9].starts_with(indent + "\u250c\u2500") &&
+           rows[10].starts_with(indent + "\u2502") &&
+           rows[11].starts_with(indent + "\u2514\u2500") &&
+           rows[12] == indent + " 0                   50                  100%" &&
+           rows[14].starts_with(indent + "Processing: ") && rows[15].starts_with(indent + "Found");
+}
+
+bool showsMenu(const std::vector<std::string>& rows) {
+    return rows.size() >= 10 && rows[0] == "CALLSIEVE v. 1.00" &&
+           rows[5] == indent + "[F1] - find only single record of any Member" &&
+           rows[9] == indent + "[F10] - help";
+}
+
+class LongRun : public FaultTest {
+  protected:
+    // Starts the long job in all-records mode and waits until it has written some lines.
+    void startRun(const TmuxSession::Launch& launch = {}) {
+        startProgram(launch);
+        runDialog("F2", "log.txt", "members.txt", "out.txt");
+        ASSERT_TRUE(waitForBytes("out.txt", 4096)) << "the run wrote nothing";
+    }
+
+    std::string output() const { return readFile(session.workDir() / "out.txt"); }
+
+    const LongJob job{session.workDir()};
+};
+
+// Ctrl+C acts at the next printed item; SIGTERM and SIGHUP act the same way.
+struct BreakCase {
+    const char* name;
+    std::function<void(TmuxSession&)> send;
+};
+
+void PrintTo(const BreakCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BreakDuringARun : public LongRun, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(BreakDuringARun, EndsSoonWithWholeLinesAndTheTerminalBack) {
+    startRun();
+    const auto sent = std::chrono::steady_clock::now();
+    GetParam().send(session);
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s);
+    expectBreakEnd();
+    const std::string out = output();
+    EXPECT_TRUE(wholeLinesOf(out, job.expected));
+    EXPECT_LT(out.size(), job.expected.size()) << "the run was not interrupted";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, BreakDuringARun,
+    ::testing::Values(BreakCase{"CtrlC", [](TmuxSession& s) { s.press("C-c"); }},
+                      BreakCase{"SIGTERM", [](TmuxSession& s) { s.signalProgram(SIGTERM); }},
+                      BreakCase{"SIGHUP", [](TmuxSession& s) { s.signalProgram(SIGHUP); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The terminal goes away while the program waits for a key, or while it runs.
+struct LossCase {
+    const char* name;
+    bool duringRun; // else at the dialog's first prompt, or (menu) in the menu
+    bool inDialog;
+    bool wholeServer; // else only the program's pane
+};
+
+void PrintTo(const LossCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TerminalGoesAway : public LongRun, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(TerminalGoesAway, ProgramEndsByItselfWithoutSpinning) {
+    const LossCase& loss = GetParam();
+    TmuxSession::Launch launch;
+    launch.leakChecks = false; // see TmuxSession::Launch
+    if (loss.duringRun) {
+        startRun(launch);
+    } else {
+        startProgram(launch);
+        if (loss.inDialog) {
+            session.press("F1");
+            ASSERT_TRUE(session.waitForText("Input log filename:"));
+        }
+        std::this_thread::sleep_for(100ms); // waiting for a key now
+    }
+    const long ticksBefore = session.programCpuTicks();
+    ASSERT_GE(ticksBefore, 0);
+    if (loss.wholeServer) {
+        session.killServer();
+    } else {
+        session.killPane();
+    }
+    // The last reading before the process is gone bounds the processor time it used meanwhile.
+    long ticks = ticksBefore;
+    const auto lost = std::chrono::steady_clock::now();
+    while (!session.waitForProgramGone(0ms) && std::chrono::steady_clock::now() - lost < 2s) {
+        ticks = std::max(ticks, session.programCpuTicks());
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(session.waitForProgramGone(0ms)) << "still running 2 s after its terminal went";
+    if (!loss.duringRun) {
+        EXPECT_LE(ticks - ticksBefore, 50) << "clock ticks of 10 ms used after the terminal went";
+    } else {
+        EXPECT_TRUE(wholeLinesOf(output(), job.expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, TerminalGoesAway,
+                         ::testing::Values(LossCase{"MenuServerKilled", false, false, true},
+                                           LossCase{"DialogServerKilled", false, true, true},
+                                           LossCase{"DialogPaneKilled", false, true, false},
+                                           LossCase{"RunServerKilled", true, false, true},
+                                           LossCase{"RunPaneKilled", true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl+Z gives the terminal back to the shell as it was; fg brings the whole screen back.
+class CtrlZ : public LongRun {
+  protected:
+    static TmuxSession::Launch jobControl() {
+        TmuxSession::Launch launch;
+        launch.jobControl = true;
+        return launch;
+    }
+
+    void stopAndCheckTheShell() {
+        session.press("C-z");
+        ASSERT_TRUE(session.waitForText("Stopped"));
+        session.type("stty -g | cmp -s - " + session.sttyBeforeFile() + " && echo same-settings");
+        session.press("Enter");
+        EXPECT_TRUE(session.waitForText("same-settings")) << "the shell got other settings";
+        session.type("clear; fg");
+        session.press("Enter");
+    }
+};
+
+TEST_F(CtrlZ, InTheMenu) {
+    startProgram(jobControl());
+    stopAndCheckTheShell();
+    ASSERT_TRUE(session.waitFor(showsMenu)) << "the menu did not come back";
+    session.press("Escape");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 0);
+    EXPECT_EQ(session.sttyAfter(), session.sttyBefore());
+}
+
+TEST_F(CtrlZ, DuringARun) {
+    startRun(jobControl());
+    stopAndCheckTheShell();
+    ASSERT_TRUE(session.waitFor(showsRunScreen)) << "the run screen did not come back";
+    session.press("C-c");
+    expectBreakEnd();
+    EXPECT_TRUE(wholeLinesOf(output(), job.expected));
+}
+
+// A window smaller than the grid shows a request to enlarge it; large again, every cell is
+// drawn anew.
+TEST_F(LongRun, WindowShrunkAndEnlargedDuringARun) {
+    startRun();
+    session.resize(60, 20);
+    ASSERT_TRUE(session.waitForText("80 x 30")) << "no request to enlarge the window";
+    session.resize(80, 30);
+    ASSERT_TRUE(session.waitFor(showsRunScreen)) << "the run screen did not come back";
+    session.press("C-c");
+    expectBreakEnd();
+    EXPECT_TRUE(wholeLinesOf(output(), job.expected));
+}
+
+TEST_F(FaultTest, WindowShrunkAndEnlargedInTheMenu) {
+    startProgram();
+    session.resize(70, 25);
+    ASSERT_TRUE(session.waitForText("80 x 30"));
+    session.resize(80, 30);
+    ASSERT_TRUE(session.waitFor(showsMenu)) << "the menu did not come back";
+    session.press("F10");
+    ASSERT_TRUE(session.waitForText("*** Hit any key to continue ***")) << "the menu stopped";
+}
+
+} // namespace
