@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "console/text_screen.h"
 
@@ -15,7 +16,7 @@ struct GridCell {
     friend bool operator==(const GridCell&, const GridCell&) = default;
 };
 
-using Grid = std::array<GridCell, rows * columns>;
+using Grid = std::array<GridCell, std::size_t{rows} * columns>;
 
 const Grid& grid();
 // Back to the state before the first setUpScreen (tests).
