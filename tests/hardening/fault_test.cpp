@@ -1,7 +1,7 @@
 #include "fault_test.h"
 
-#include <cstdio>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -9,22 +9,34 @@ namespace {
 constexpr int members = 6000;
 constexpr int recordsPerMember = 16;
 
+// Log line number n records a contact with member n % members. Lines have one length, so that
+// line n starts at n * lineLength.
+constexpr std::string_view lineTemplate = "000000 2023-05-01 1200 14.025 CW Q0AAA 599 599\r\n";
+constexpr std::size_t lineLength = lineTemplate.size();
+constexpr std::size_t callAt = lineTemplate.find("Q0AAA");
+
 // Q, a digit and three letters: distinct for every index below 175,760, all of one length, so
 // that no callsign holds another.
-std::string callsign(int index) {
-    std::string call = "Q" + std::to_string(index % 10);
-    for (int rest = index / 10, i = 0; i < 3; ++i, rest /= 26) {
-        call += static_cast<char>('A' + rest % 26);
+void putCallsign(char* at, int index) {
+    at[0] = 'Q';
+    at[1] = static_cast<char>('0' + index % 10);
+    for (int rest = index / 10, i = 2; i < 5; ++i, rest /= 26) {
+        at[i] = static_cast<char>('A' + rest % 26);
     }
-    return call;
 }
 
-// Log line number n records a contact with member n % members.
-std::string logLine(int n) {
-    char line[80];
-    std::snprintf(line, sizeof line, "%06d 2023-05-01 1200 14.025 CW %s 599 599", n,
-                  callsign(n % members).c_str());
-    return line;
+std::string makeLog() {
+    std::string log;
+    log.reserve(members * recordsPerMember * lineLength);
+    for (int n = 0; n < members * recordsPerMember; ++n) {
+        log += lineTemplate;
+        char* line = log.data() + log.size() - lineLength;
+        for (int digit = 5, rest = n; digit >= 0; --digit, rest /= 10) {
+            line[digit] = static_cast<char>('0' + rest % 10);
+        }
+        putCallsign(line + callAt, n % members);
+    }
+    return log;
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -111,15 +123,12 @@ std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
 }
 
 LongJob::LongJob(const std::filesystem::path& dir) {
-    std::string log;
-    for (int n = 0; n < members * recordsPerMember; ++n) {
-        log += logLine(n) + "\r\n";
-    }
+    const std::string log = makeLog();
     std::string list;
     for (int member = 0; member < members; ++member) {
-        list += callsign(member) + "\r\n";
+        list += log.substr(member * lineLength + callAt, 5) + "\r\n";
         for (int record = 0; record < recordsPerMember; ++record) {
-            expected += logLine(member + record * members) + "\r\n";
+            expected.append(log, (member + record * members) * lineLength, lineLength);
         }
     }
     writeFile(dir / "log.txt", log);

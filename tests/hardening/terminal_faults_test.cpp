@@ -78,12 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"SIGHUP", [](TmuxSession& s) { s.signalProgram(SIGHUP); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The terminal goes away while the program waits for a key, or while it runs.
+// The terminal goes away while the program waits for a key, or while it runs. When the shell
+// in the pane dies of the hang-up, the system sends the program SIGHUP; a shell that survives it
+// (as under nohup) leaves the program only a terminal that reads and writes no more.
+enum class Where { menu, dialog, run };
+
 struct LossCase {
     const char* name;
-    bool duringRun; // else at the dialog's first prompt, or (menu) in the menu
-    bool inDialog;
-    bool wholeServer; // else only the program's pane
+    Where where;
+    bool wholeServer;   // else only the program's pane
+    bool shellSurvives; // the shell ignores SIGHUP
 };
 
 void PrintTo(const LossCase& c, std::ostream* out) {
@@ -95,12 +99,16 @@ class TerminalGoesAway : public LongRun, public ::testing::WithParamInterface<Lo
 TEST_P(TerminalGoesAway, ProgramEndsByItselfWithoutSpinning) {
     const LossCase& loss = GetParam();
     TmuxSession::Launch launch;
-    launch.leakChecks = false; // see TmuxSession::Launch
-    if (loss.duringRun) {
+    if (loss.shellSurvives) {
+        launch.setup = "trap '' HUP";
+    } else {
+        launch.leakChecks = false; // see TmuxSession::Launch
+    }
+    if (loss.where == Where::run) {
         startRun(launch);
     } else {
         startProgram(launch);
-        if (loss.inDialog) {
+        if (loss.where == Where::dialog) {
             session.press("F1");
             ASSERT_TRUE(session.waitForText("Input log filename:"));
         }
@@ -121,20 +129,22 @@ TEST_P(TerminalGoesAway, ProgramEndsByItselfWithoutSpinning) {
         std::this_thread::sleep_for(20ms);
     }
     ASSERT_TRUE(session.waitForProgramGone(0ms)) << "still running 2 s after its terminal went";
-    if (!loss.duringRun) {
-        EXPECT_LE(ticks - ticksBefore, 50) << "clock ticks of 10 ms used after the terminal went";
-    } else {
+    if (loss.where == Where::run) {
         EXPECT_TRUE(wholeLinesOf(output(), job.expected));
+    } else {
+        EXPECT_LE(ticks - ticksBefore, 50) << "clock ticks of 10 ms used after the terminal went";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Where, TerminalGoesAway,
-                         ::testing::Values(LossCase{"MenuServerKilled", false, false, true},
-                                           LossCase{"DialogServerKilled", false, true, true},
-                                           LossCase{"DialogPaneKilled", false, true, false},
-                                           LossCase{"RunServerKilled", true, false, true},
-                                           LossCase{"RunPaneKilled", true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TerminalGoesAway,
+    ::testing::Values(LossCase{"MenuServerKilled", Where::menu, true, false},
+                      LossCase{"MenuServerKilledShellSurvives", Where::menu, true, true},
+                      LossCase{"DialogServerKilled", Where::dialog, true, false},
+                      LossCase{"DialogPaneKilledShellSurvives", Where::dialog, false, true},
+                      LossCase{"RunServerKilled", Where::run, true, false},
+                      LossCase{"RunPaneKilledShellSurvives", Where::run, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Ctrl+Z gives the terminal back to the shell as it was; fg brings the whole screen back.
 class CtrlZ : public LongRun {

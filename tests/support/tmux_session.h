@@ -32,11 +32,12 @@ class TmuxSession {
         std::string setup;
         // Started from an interactive shell, so that Ctrl+Z stops it and fg continues it.
         bool jobControl = false;
-        // False for tests that take the terminal away while the program runs: the hang-up
-        // sends the program's process group SIGCONT, and one arriving while LeakSanitizer stops
-        // the exiting program to scan it cancels the stop, which leaves the sanitizer's tracer
-        // waiting for ever and the program spinning. That is the sanitizer's race, not the
-        // program's; every other test keeps the leak check.
+        // False for tests that take the terminal away while the program runs and the pane's
+        // shell dies of it: the system then sends the program's process group SIGHUP and
+        // SIGCONT, and a SIGCONT that arrives while LeakSanitizer stops the exiting program to
+        // scan it cancels the stop, which leaves the sanitizer's tracer waiting for ever and the
+        // program spinning. That is the sanitizer's race, not the program's; every other test
+        // keeps the leak check.
         bool leakChecks = true;
     };
 
