@@ -6,7 +6,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <system_error>
 
 #include "fault_test.h"
 
@@ -59,9 +58,6 @@ TEST_P(BadNames, EndOnTheErrorScreenWithTheFilesAsTheyWere) {
         before[bad.out] = "";
     }
     EXPECT_EQ(filesIn(session.workDir()), before);
-    std::error_code noFolder;
-    fs::permissions(session.workDir() / "ro", fs::perms::owner_all, fs::perm_options::add,
-                    noFolder); // so that the folder can be removed
 }
 
 const std::string longName(300, 'n');
@@ -107,18 +103,20 @@ TEST_F(FaultTest, FullDiskEndsOnTheErrorScreenKeepingTheLinesWritten) {
     const std::string all = expectedOutput("all.out");
     ASSERT_GT(all.size(), limit);
     session.copyExamples();
+    const auto before = filesIn(session.workDir());
     TmuxSession::Launch launch;
     launch.setup = "ulimit -f 8";
     startProgram(launch);
     runDialog("F2", "log.txt", "members.txt", "contacts.out");
     expectErrorScreenEnd();
-    const std::string out = readFile(session.workDir() / "contacts.out");
+    auto after = filesIn(session.workDir());
+    const std::string out = after["contacts.out"];
+    after.erase("contacts.out");
+    EXPECT_EQ(after, before);
     // Every line that fitted is there; the refused line may have left a part of itself.
     EXPECT_EQ(out, all.substr(0, out.size()));
     EXPECT_GE(out.size(), all.rfind("\r\n", limit - 2) + 2);
     EXPECT_LE(out.size(), limit);
-    EXPECT_EQ(readFile(session.workDir() / "log.txt"),
-              readFile(fs::path(CALLSIEVE_EXAMPLES) / "log.txt"));
 }
 
 // The log disappears or becomes unreadable while the run works through the list: the next
