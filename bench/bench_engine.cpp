@@ -11,6 +11,7 @@
 #include "files/line_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -19,8 +20,10 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,12 +38,13 @@ struct BenchCase {
     std::size_t members; // 0: the most frequent calls of the log (DENSE)
     int runs;
     bool perMember; // also time the reference run and the bare pass
+    bool terminal;  // also time the whole program with its run screen (TERM)
 };
 
 constexpr BenchCase cases[] = {
-    {"S", 2 * megabyte, 200, 5, true},     {"M", 20 * megabyte, 1000, 3, true},
-    {"L", 100 * megabyte, 200, 3, true},   {"BIG", 20 * megabyte, 100000, 5, false},
-    {"DENSE", 20 * megabyte, 0, 5, false},
+    {"S", 2 * megabyte, 200, 5, true, false},     {"M", 20 * megabyte, 1000, 3, true, false},
+    {"L", 100 * megabyte, 200, 3, true, true},    {"BIG", 20 * megabyte, 100000, 5, false, true},
+    {"DENSE", 20 * megabyte, 0, 5, false, false},
 };
 
 // The least a per-member pass must do: read the whole log and search every block for the
@@ -77,12 +81,68 @@ std::size_t barePass(const std::string& logPath, const std::string& listPath) {
     return hits;
 }
 
-// The child side: `--run engine|reference|bare LOG LIST OUT`. Prints the lines written (or the
-// bare pass's hits).
+// The peak resident set of this process in kibibytes, as the kernel counts it for its memory
+// (unlike the rusage figure, it does not start from the parent's size at the spawn).
+long peakResidentKibibytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The system calls that no run of the job can leave out: the log opened, its first block read
+// and closed once per list line and once more, and one writev per line written (those of a
+// finished run's output). Returns their time.
+double systemCallFloor(const std::string& log, const std::string& list, const std::string& out) {
+    const std::size_t opens = linesOf(list).size() + 1;
+    const std::vector<std::string> written = linesOf(out);
+    const std::string scratch = out + ".floor";
+    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char block[128];
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < opens; ++i) {
+        const int logFd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+        if (logFd < 0 || ::read(logFd, block, sizeof block) < 0) {
+            throw std::runtime_error("cannot read " + log);
+        }
+        ::close(logFd);
+    }
+    for (const std::string& line : written) {
+        iovec parts[2] = {{const_cast<char*>(line.data()), line.size() - 1},
+                          {const_cast<char*>("\r\n"), 2}};
+        if (::writev(fd, parts, 2) < 0) {
+            throw std::runtime_error("cannot write " + scratch);
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::close(fd);
+    std::filesystem::remove(scratch);
+    return seconds;
+}
+
+// The child side: `--run engine|reference|bare|floor LOG LIST OUT`. Prints the lines written
+// and the peak resident kibibytes (engine, reference), the hits (bare) or the seconds (floor).
 int runOne(const std::string& what, const std::string& log, const std::string& list,
            const std::string& out) {
     if (what == "bare") {
         std::printf("%zu\n", barePass(log, list));
+        return 0;
+    }
+    if (what == "floor") {
+        std::printf("%.6f\n", systemCallFloor(log, list, out));
         return 0;
     }
     const ExtractionJob job{log, list, out, "", false, ""};
@@ -94,13 +154,20 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
     } else {
         return 2;
     }
-    std::printf("%.0f\n", static_cast<double>(counters.foundCount));
+    std::printf("%.0f %ld\n", static_cast<double>(counters.foundCount), peakResidentKibibytes());
     return 0;
 }
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+std::string firstLineOf(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
 }
 
 // Several runs of one command, each a process of its own.
@@ -114,7 +181,7 @@ class Timing {
         // grep and rg end with 1 when nothing matched
         failed_ = failed_ || run.exitStatus < 0 || run.exitStatus > 1;
         seconds_.push_back(run.seconds);
-        peakMebibytes_ = std::max(peakMebibytes_, run.peakMebibytes);
+        report_ = firstLineOf(output_);
     }
     std::optional<double> time() const {
         if (failed_ || seconds_.empty()) {
@@ -122,13 +189,14 @@ class Timing {
         }
         return median(seconds_);
     }
-    double peakMebibytes() const { return peakMebibytes_; }
+    // The first line that the last run printed.
+    const std::string& report() const { return report_; }
 
   private:
     std::vector<std::string> command_;
     std::string output_;
     std::vector<double> seconds_;
-    double peakMebibytes_ = 0;
+    std::string report_;
     bool failed_ = false;
 };
 
@@ -148,11 +216,11 @@ std::optional<double> ratio(std::optional<double> a, std::optional<double> b) {
     return *a / *b;
 }
 
-std::string firstLineOf(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
+bool sameBytes(const std::string& a, const std::string& b) {
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
 }
 
 class Bench {
@@ -160,10 +228,10 @@ class Bench {
     Bench(std::filesystem::path workDir, std::string self, bool haveRipgrep)
         : dir_(std::move(workDir)), self_(std::move(self)), haveRipgrep_(haveRipgrep) {}
 
-    void printHeader() const {
-        std::printf("%-6s %6s %8s %7s %7s | %8s %8s %8s %8s %8s | %6s %6s %6s | %6s %5s %5s\n",
-                    "case", "log MB", "lines", "members", "written", "engine", "per-mem", "memmem",
-                    "grep", "rg", "pm/mm", "e/grep", "e/rg", "RSS e", "grep", "rg");
+    static void printHeader() {
+        std::printf("%-6s %6s %8s %7s %7s | %7s %7s %7s %7s %7s %7s | %6s %6s %6s | %6s\n", "case",
+                    "log MB", "lines", "members", "written", "engine", "per-mem", "memmem", "grep",
+                    "rg", "floor", "pm/mm", "e/grep", "e/rg", "RSS MiB");
     }
 
     void runCase(const BenchCase& c) {
@@ -180,15 +248,20 @@ class Bench {
         }
         writePatterns(patterns, members);
 
-        Timing engine{{self_, "--run", "engine", log, list, path("engine.out")}, path("found")};
-        Timing reference{{self_, "--run", "reference", log, list, path("reference.out")},
-                         path("reference.found")};
-        Timing bare{{self_, "--run", "bare", log, list, "-"}, "/dev/null"};
-        Timing grep{{"grep", "-F", "-f", patterns, log}, path("grep.out")};
-        Timing rg{{"rg", "--no-config", "-F", "-f", patterns, log}, path("rg.out")};
+        Timing engine({self_, "--run", "engine", log, list, path("engine.out")}, path("report"));
+        Timing reference({self_, "--run", "reference", log, list, path("reference.out")},
+                         path("reference.report"));
+        Timing bare({self_, "--run", "bare", log, list, "-"}, "/dev/null");
+        Timing grep({"grep", "-F", "-f", patterns, log}, path("grep.out"));
+        Timing rg({"rg", "--no-config", "-F", "-f", patterns, log}, path("rg.out"));
+        double peakKibibytes = 0;
+        std::string written;
         // Taken in turns, so that a busy machine slows all alike.
         for (int run = 0; run < c.runs; ++run) {
             engine.runOnce();
+            double peak = 0;
+            std::istringstream(engine.report()) >> written >> peak;
+            peakKibibytes = std::max(peakKibibytes, peak);
             grep.runOnce();
             if (haveRipgrep_) {
                 rg.runOnce();
@@ -198,64 +271,83 @@ class Bench {
                 bare.runOnce();
             }
         }
-        const std::string written = firstLineOf(path("found"));
-        if (c.perMember && firstLineOf(path("reference.found")) != written) {
-            std::printf("%s: the reference run wrote %s lines, the engine %s\n", c.name,
-                        firstLineOf(path("reference.found")).c_str(), written.c_str());
+        if (c.perMember && !sameBytes(path("engine.out"), path("reference.out"))) {
+            std::printf("%s: THE ENGINE'S OUTPUT DIFFERS FROM THE REFERENCE RUN'S\n", c.name);
         }
-        std::printf("%-6s %6.1f %8zu %7zu %7s | %8s %8s %8s %8s %8s | %6s %6s %6s | %6.1f %5.1f "
-                    "%5.1f\n",
+        const std::optional<double> floor = systemCallTime(log, list);
+        std::printf("%-6s %6.1f %8zu %7zu %7s | %7s %7s %7s %7s %7s %7s | %6s %6s %6s | %6.1f\n",
                     c.name, static_cast<double>(std::filesystem::file_size(log)) / megabyte,
                     generated.lines, members.size(), written.c_str(),
-                    figure(engine.time(), "%.3f").c_str(), figure(reference.time(), "%.3f").c_str(),
-                    figure(bare.time(), "%.3f").c_str(), figure(grep.time(), "%.3f").c_str(),
-                    figure(rg.time(), "%.3f").c_str(),
-                    figure(ratio(reference.time(), bare.time()), "%.2f").c_str(),
-                    figure(ratio(engine.time(), grep.time()), "%.2f").c_str(),
-                    figure(ratio(engine.time(), rg.time()), "%.2f").c_str(), engine.peakMebibytes(),
-                    grep.peakMebibytes(), rg.peakMebibytes());
+                    seconds(engine.time()).c_str(), seconds(reference.time()).c_str(),
+                    seconds(bare.time()).c_str(), seconds(grep.time()).c_str(),
+                    seconds(rg.time()).c_str(), seconds(floor).c_str(),
+                    times(ratio(reference.time(), bare.time())).c_str(),
+                    times(ratio(engine.time(), grep.time())).c_str(),
+                    times(ratio(engine.time(), rg.time())).c_str(), peakKibibytes / 1024);
         std::fflush(stdout);
     }
 
-    // The BIG job once more, by the whole program with its run screen, beside the headless run.
-    void runTerminalCase(const std::string& program) {
-        const BenchCase& big = cases[3];
-        generateLog(path("log.txt"), big.logBytes, 1, 0);
-        generateList(path("list.txt"), big.members, 2);
-        Timing headless{
+    static void printTerminalHeader() {
+        std::printf("\nthe program with its run screen on a pseudo-terminal (80 x 30, UTF-8, F2), "
+                    "beside the headless engine\n");
+        std::printf("%-6s | %8s %8s %6s | %9s %10s | %9s\n", "case", "headless", "screen", "ratio",
+                    "bytes", "per member", "max pause");
+    }
+
+    // A case's job once more, by the whole program with its run screen.
+    void runTerminalCase(const BenchCase& c, const std::string& program) {
+        generateLog(path("log.txt"), c.logBytes, 1, 0);
+        generateList(path("list.txt"), c.members, 2);
+        Timing headless(
             {self_, "--run", "engine", path("log.txt"), path("list.txt"), path("engine.out")},
-            "/dev/null"};
+            "/dev/null");
         std::vector<double> screenTimes;
         std::vector<double> bytes;
+        double longestPause = 0;
         for (int run = 0; run < terminalRuns; ++run) {
             headless.runOnce();
             const TerminalRun screen =
                 runOnTerminal(program, dir_.string(), {"log.txt", "list.txt", "screen.out", ""});
             if (screen.exitStatus != 0) {
-                std::printf("the program did not complete the job on the terminal\n");
+                std::printf("%-6s | the program did not complete the job on the terminal\n",
+                            c.name);
                 return;
             }
             screenTimes.push_back(screen.seconds);
             bytes.push_back(static_cast<double>(screen.bytes));
+            longestPause = std::max(longestPause, screen.longestPause);
         }
-        const bool sameOutput = std::filesystem::file_size(path("screen.out")) ==
-                                std::filesystem::file_size(path("engine.out"));
-        const double perMember = median(bytes) / static_cast<double>(big.members);
-        std::printf("\nrun screen, %s: the program on a pseudo-terminal (80 x 30, UTF-8), F2, "
-                    "%zu members\n",
-                    big.name, big.members);
-        std::printf("  headless %s s, with run screen %.3f s: ratio %s; terminal received %.0f "
-                    "bytes, %.2f per member update%s\n",
-                    figure(headless.time(), "%.3f").c_str(), median(screenTimes),
-                    figure(ratio(median(screenTimes), headless.time()), "%.3f").c_str(),
-                    median(bytes), perMember, sameOutput ? "" : "; OUTPUT DIFFERS");
+        const double screen = median(screenTimes);
+        std::printf("%-6s | %8s %8.3f %6s | %9.0f %10.2f | %9.3f%s\n", c.name,
+                    seconds(headless.time()).c_str(), screen,
+                    figure(ratio(screen, headless.time()), "%.3f").c_str(), median(bytes),
+                    median(bytes) / static_cast<double>(c.members), longestPause,
+                    sameBytes(path("screen.out"), path("engine.out"))
+                        ? ""
+                        : "  THE OUTPUT DIFFERS FROM THE HEADLESS RUN'S");
+        std::fflush(stdout);
     }
 
   private:
     static constexpr int perMemberRuns = 3;
     static constexpr int terminalRuns = 3;
+    static constexpr int floorRuns = 3;
 
     std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    static std::string seconds(std::optional<double> value) { return figure(value, "%.3f"); }
+    static std::string times(std::optional<double> value) { return figure(value, "%.2f"); }
+
+    // The time of the system calls that the engine's last run could not do without.
+    std::optional<double> systemCallTime(const std::string& log, const std::string& list) {
+        Timing floor({self_, "--run", "floor", log, list, path("engine.out")}, path("floor"));
+        std::vector<double> times;
+        for (int run = 0; run < floorRuns; ++run) {
+            floor.runOnce();
+            times.push_back(std::stod(floor.report()));
+        }
+        return median(times);
+    }
 
     static void writePatterns(const std::string& path, const std::vector<std::string>& calls) {
         std::ofstream out(path, std::ios::binary);
@@ -294,12 +386,22 @@ int runBench(const std::vector<std::string>& wanted, const std::string& self,
                 bench.runCase(c);
             }
         }
-        std::printf("engine: grouped run, headless; per-mem: its per-member reference run; "
-                    "memmem: a bare read + memmem pass per member;\npm/mm = per-mem / memmem, "
-                    "e/grep and e/rg = engine / grep -F -f and rg -F -f; RSS: peak resident "
-                    "MiB\n");
+        std::printf(
+            "engine: the grouped run, headless; per-mem: its per-member reference run; memmem: a "
+            "bare read + memmem pass\nper member; floor: the system calls that the job needs (a "
+            "log open with its first read and close per list\nline and one more, a writev per "
+            "line written); pm/mm = per-mem / memmem; e/grep, e/rg = engine / grep -F -f,\nrg -F "
+            "-f; RSS: the engine's peak resident set\n");
         if (wanted.empty() || std::find(wanted.begin(), wanted.end(), "TERM") != wanted.end()) {
-            bench.runTerminalCase(program);
+            Bench::printTerminalHeader();
+            for (const BenchCase& c : cases) {
+                if (c.terminal) {
+                    bench.runTerminalCase(c, program);
+                }
+            }
+            std::printf("screen / headless: seconds from the Enter that starts the job to the "
+                        "end; bytes: what the terminal\nreceived meanwhile, and per member update; "
+                        "max pause: the longest time without output, in seconds\n");
         }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "bench_engine: %s\n", failure.what());

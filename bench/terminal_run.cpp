@@ -1,5 +1,6 @@
 #include "bench/terminal_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -68,8 +69,13 @@ class TerminalSide {
             keys.remove_prefix(static_cast<std::size_t>(count));
         }
     }
-    void startCounting() { counted_ = 0; }
+    void startCounting() {
+        counted_ = 0;
+        longestPause_ = Clock::duration::zero();
+        lastOutput_ = Clock::now();
+    }
     std::size_t counted() const { return counted_; }
+    double longestPause() const { return std::chrono::duration<double>(longestPause_).count(); }
 
   private:
     bool readSome(Clock::time_point deadline) {
@@ -87,12 +93,17 @@ class TerminalSide {
         }
         shown_.append(bytes, static_cast<std::size_t>(count));
         counted_ += static_cast<std::size_t>(count);
+        const auto now = Clock::now();
+        longestPause_ = std::max(longestPause_, now - lastOutput_);
+        lastOutput_ = now;
         return true;
     }
 
     int master_;
     std::string shown_;
     std::size_t counted_ = 0;
+    Clock::time_point lastOutput_;
+    Clock::duration longestPause_{};
     bool ended_ = false;
 };
 
@@ -132,6 +143,7 @@ TerminalRun runOnTerminal(const std::string& program, const std::string& directo
     const bool ended = answered && side.waitForEnd();
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.bytes = side.counted();
+    run.longestPause = side.longestPause();
     if (!ended) {
         ::kill(child, SIGKILL);
     }

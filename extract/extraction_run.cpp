@@ -6,6 +6,7 @@
 #include "files/file_identity.h"
 #include "files/line_file_error.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,16 +115,22 @@ void runExtraction(const ExtractionJob& job, RunCounters& counters, RunObserver*
     LineFile scanLog(limits.logBlockSize);
     LineFile replayLog(replayBlockSize);
     ListAhead ahead(run.list());
+    // After a group that its records cut short, the next one starts at twice what that one
+    // served: a group is never much larger than what it can serve, so that no time goes into
+    // matching members that are then left for later.
+    std::size_t groupSize = limits.groupMembers;
     for (;;) {
         reopenLog(scanLog, replayLog, job.logName);
-        ahead.fill(limits.groupMembers, limits.memberBytes);
+        ahead.fill(groupSize, limits.memberBytes);
         if (ahead.empty()) {
             ahead.finish();
             break;
         }
-        const std::vector<std::string_view> group = ahead.front(limits.groupMembers);
+        const std::vector<std::string_view> group = ahead.front(groupSize);
         run.announce(group[0]);
-        ahead.drop(serveGroup(run, job, limits, group, scanLog, replayLog));
+        const std::size_t served = serveGroup(run, job, limits, group, scanLog, replayLog);
+        ahead.drop(served);
+        groupSize = std::min(limits.groupMembers, 2 * served);
     }
     scanLog.close();
     replayLog.close();

@@ -10,6 +10,10 @@
 namespace {
 
 constexpr std::size_t maxKeyLength = 4;
+constexpr std::size_t restBytes = 8;
+constexpr std::uint32_t noEntry = ~std::uint32_t{0};
+// Slots with up to this many members are compared one by one, larger ones searched by halves.
+constexpr std::uint32_t fewMembers = 8;
 
 // The first `length` bytes (at most four) as a key; the length is part of it, so that no key
 // is 0 and a short member's key differs from a longer one's.
@@ -25,8 +29,30 @@ std::uint64_t keyOf(const char* bytes, std::size_t length) {
     return std::uint64_t{length} << 32 | packed;
 }
 
-std::uint64_t keyOf(std::string_view text) {
-    return keyOf(text.data(), std::min(text.size(), maxKeyLength));
+std::size_t keyLengthOf(std::size_t textLength) {
+    return std::min(textLength, maxKeyLength);
+}
+
+// Up to eight bytes, packed into a number.
+std::uint64_t packed(const char* bytes, std::size_t length) {
+    std::uint64_t value = 0;
+    if (length >= restBytes) {
+        std::memcpy(&value, bytes, restBytes);
+        return value;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        value |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    }
+    return value;
+}
+
+// The packed rest of a text of that length: the bytes after its key, at most eight.
+std::size_t restLengthOf(std::size_t textLength) {
+    return std::min(textLength - keyLengthOf(textLength), restBytes);
+}
+
+std::uint64_t restMask(std::size_t restLength) {
+    return restLength >= restBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * restLength)) - 1;
 }
 
 std::size_t slotIndex(std::uint64_t key, std::uint64_t mask) {
@@ -40,68 +66,83 @@ unsigned pairAt(const char* at) {
 
 } // namespace
 
-GroupMatcher::GroupMatcher(const std::vector<std::string_view>& members)
-    : starts_(65536, 0), lastLine_(members.size(), 0), retired_(members.size(), false) {
-    addEntries(members);
-}
+// A member's text while the tables are built.
+struct GroupMatcher::Text {
+    std::uint64_t key;
+    std::uint64_t rest;
+    std::string_view bytes;
+    std::uint32_t member;
+};
 
-// Sorts the members by key, length and text, and gathers them into runs of one length and
-// key, and the runs into hash table slots of one key.
-void GroupMatcher::addEntries(const std::vector<std::string_view>& members) {
+GroupMatcher::GroupMatcher(const std::vector<std::string_view>& members)
+    : starts_(65536, 0), entryOf_(members.size(), noEntry) {
+    std::vector<Text> texts;
     for (std::size_t member = 0; member < members.size(); ++member) {
         const std::string_view text = members[member];
         if (text.empty()) {
             continue;
         }
-        entries_.push_back({keyOf(text), text, static_cast<std::uint32_t>(member)});
-        keyLengths_ |= 1U << std::min(text.size(), maxKeyLength);
-        for (int second = 0; second < 256; ++second) {
-            markStart(static_cast<unsigned char>(text[0]),
-                      text.size() > 1 ? static_cast<unsigned char>(text[1])
-                                      : static_cast<unsigned char>(second));
+        const std::size_t keyLength = keyLengthOf(text.size());
+        texts.push_back({keyOf(text.data(), keyLength),
+                         packed(text.data() + keyLength, restLengthOf(text.size())), text,
+                         static_cast<std::uint32_t>(member)});
+        keyLengths_ |= 1U << keyLength;
+        const auto first = static_cast<unsigned char>(text[0]);
+        if (text.size() > 1) {
+            markStart(first, static_cast<unsigned char>(text[1]));
+        } else {
+            for (int second = 0; second < 256; ++second) {
+                markStart(first, static_cast<unsigned char>(second)); // any byte may follow
+            }
         }
     }
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    std::sort(texts.begin(), texts.end(), [](const Text& a, const Text& b) {
         if (a.key != b.key) {
             return a.key < b.key;
         }
-        if (a.text.size() != b.text.size()) {
-            return a.text.size() < b.text.size();
+        if (a.bytes.size() != b.bytes.size()) {
+            return a.bytes.size() < b.bytes.size();
         }
-        return a.text < b.text;
+        if (a.rest != b.rest) {
+            return a.rest < b.rest;
+        }
+        return a.bytes < b.bytes;
     });
+    addEntries(texts);
+}
 
+// Lays the sorted texts out one after another and gathers the entries of each key into a
+// hash table slot.
+void GroupMatcher::addEntries(const std::vector<Text>& sorted) {
     std::size_t keys = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        keys += i == 0 || entries_[i].key != entries_[i - 1].key;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        keys += i == 0 || sorted[i].key != sorted[i - 1].key;
     }
     slots_.resize(std::bit_ceil(std::max<std::size_t>(16, 2 * keys)));
     slotMask_ = slots_.size() - 1;
+    entries_.reserve(sorted.size());
 
-    std::uint32_t slotRuns = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::string_view text = entries_[i].text;
-        if (i == 0 || text.size() != entries_[i - 1].text.size() ||
-            keyOf(text) != keyOf(entries_[i - 1].text)) {
-            runs_.push_back({static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(i),
-                             static_cast<std::uint32_t>(i)});
-        }
-        ++runs_.back().end;
-        const bool lastOfKey =
-            i + 1 == entries_.size() || keyOf(entries_[i + 1].text) != keyOf(text);
-        if (lastOfKey) {
-            addSlot(keyOf(text), slotRuns, static_cast<std::uint32_t>(runs_.size()));
-            slotRuns = static_cast<std::uint32_t>(runs_.size());
+    std::uint32_t keyBegin = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const Text& text = sorted[i];
+        entryOf_[text.member] = static_cast<std::uint32_t>(entries_.size());
+        entries_.push_back({text.rest, 0, text.member,
+                            static_cast<std::uint32_t>(text.bytes.size()),
+                            static_cast<std::uint32_t>(texts_.size())});
+        texts_ += text.bytes;
+        if (i + 1 == sorted.size() || sorted[i + 1].key != text.key) {
+            addSlot(text.key, keyBegin, static_cast<std::uint32_t>(i + 1));
+            keyBegin = static_cast<std::uint32_t>(i + 1);
         }
     }
 }
 
-void GroupMatcher::addSlot(std::uint64_t key, std::uint32_t firstRun, std::uint32_t endRun) {
+void GroupMatcher::addSlot(std::uint64_t key, std::uint32_t begin, std::uint32_t end) {
     std::size_t index = slotIndex(key, slotMask_);
     while (slots_[index].key != 0) {
         index = (index + 1) & slotMask_;
     }
-    slots_[index] = {key, firstRun, endRun};
+    slots_[index] = {key, begin, end};
 }
 
 const GroupMatcher::Slot* GroupMatcher::slotOf(std::uint64_t key) const {
@@ -120,6 +161,12 @@ void GroupMatcher::markStart(unsigned char first, unsigned char second) {
 
 bool GroupMatcher::mayStartAt(const char* at) const {
     return starts_[pairAt(at)] != 0;
+}
+
+void GroupMatcher::retire(std::size_t member) {
+    if (entryOf_[member] != noEntry) {
+        entries_[entryOf_[member]].lastLine = retired;
+    }
 }
 
 void GroupMatcher::scan(std::string_view lines, std::string_view modeFilter,
@@ -151,43 +198,79 @@ void GroupMatcher::visit(const char* at, const char* end) {
             continue;
         }
         if (const Slot* slot = slotOf(keyOf(at, length))) {
-            for (std::uint32_t run = slot->firstRun; run < slot->endRun; ++run) {
-                checkRun(runs_[run], at, end);
+            if (slot->end - slot->begin <= fewMembers) {
+                checkFew(*slot, length, at, end);
+            } else {
+                checkMany(*slot, length, at, end);
             }
         }
     }
 }
 
-// The members of the run whose text stands at `at`.
-void GroupMatcher::checkRun(const LengthRun& run, const char* at, const char* end) {
-    if (run.length > static_cast<std::size_t>(end - at)) {
-        return;
-    }
-    const std::string_view text(at, run.length);
-    const auto last = entries_.begin() + run.end;
-    auto entry = std::lower_bound(entries_.begin() + run.begin, last, text,
-                                  [](const Entry& e, std::string_view t) { return e.text < t; });
-    for (; entry != last && entry->text == text; ++entry) {
-        checkOccurrence(entry->member, run.length, at, end);
+// Compares each member of the slot with the bytes at `at`: its rest at once, packed, and the
+// bytes beyond that only for a long member.
+void GroupMatcher::checkFew(const Slot& slot, std::size_t keyLength, const char* at,
+                            const char* end) {
+    const auto left = static_cast<std::size_t>(end - at);
+    const std::uint64_t bytesAfterKey =
+        packed(at + keyLength, std::min(left - keyLength, restBytes));
+    for (std::uint32_t i = slot.begin; i < slot.end; ++i) {
+        Entry& entry = entries_[i];
+        if (entry.length > left) {
+            return; // the rest are longer still
+        }
+        if ((bytesAfterKey & restMask(restLengthOf(entry.length))) == entry.rest &&
+            tailMatches(entry, at)) {
+            checkOccurrence(entry, at, end);
+        }
     }
 }
 
+// The same for many members: those of each length are found by halves.
+void GroupMatcher::checkMany(const Slot& slot, std::size_t keyLength, const char* at,
+                             const char* end) {
+    const auto left = static_cast<std::size_t>(end - at);
+    const auto first = entries_.begin() + slot.begin;
+    const auto last = entries_.begin() + slot.end;
+    for (auto lengthBegin = first; lengthBegin != last && lengthBegin->length <= left;) {
+        const std::uint32_t length = lengthBegin->length;
+        const auto lengthEnd = std::partition_point(
+            lengthBegin, last, [length](const Entry& e) { return e.length <= length; });
+        const std::uint64_t rest = packed(at + keyLength, restLengthOf(length));
+        auto entry = std::partition_point(lengthBegin, lengthEnd,
+                                          [rest](const Entry& e) { return e.rest < rest; });
+        for (; entry != lengthEnd && entry->rest == rest; ++entry) {
+            if (tailMatches(*entry, at)) {
+                checkOccurrence(*entry, at, end);
+            }
+        }
+        lengthBegin = lengthEnd;
+    }
+}
+
+// The bytes of a long member beyond its key and packed rest.
+bool GroupMatcher::tailMatches(const Entry& entry, const char* at) const {
+    const std::size_t compared = keyLengthOf(entry.length) + restLengthOf(entry.length);
+    return entry.length == compared ||
+           std::memcmp(at + compared, texts_.data() + entry.textAt + compared,
+                       entry.length - compared) == 0;
+}
+
 // A member's first occurrence in a line goes to the rules; later ones are passed over.
-void GroupMatcher::checkOccurrence(std::uint32_t member, std::size_t length, const char* at,
-                                   const char* end) {
-    if (retired_[member]) {
+void GroupMatcher::checkOccurrence(Entry& entry, const char* at, const char* end) {
+    if (entry.lastLine == retired) {
         return;
     }
     findLine(at, end);
     const std::uint64_t line = scans_ << 32 | static_cast<std::uint64_t>(lineStart_ - scanStart_);
-    if (lastLine_[member] == line) {
+    if (entry.lastLine == line) {
         return;
     }
-    lastLine_[member] = line;
+    entry.lastLine = line;
     const std::string_view text(lineStart_, static_cast<std::size_t>(lineEnd_ - lineStart_));
-    if (MatchRules::acceptsOccurrence(text, static_cast<std::size_t>(at - lineStart_), length,
+    if (MatchRules::acceptsOccurrence(text, static_cast<std::size_t>(at - lineStart_), entry.length,
                                       modeFilter_)) {
-        (*onAccepted_)(member, text);
+        (*onAccepted_)(entry.member, text);
     }
 }
 

@@ -117,12 +117,8 @@ void LineFile::openForReading(std::string_view name) {
     if (fd < 0) {
         failWithReason("cannot open for reading");
     }
-    // open() accepts a directory for reading; a directory is no text file.
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        fail("not a readable file");
-    }
+    // open() accepts a directory for reading; reading its first block fails (EISDIR), which
+    // fails the open, so that no extra call per open is needed to refuse it.
     startReading(fd);
 }
 

@@ -232,6 +232,24 @@ const std::string trickyList = "K1AB\r\n"
                                "K1AB\r\n"
                                "line K1AB";
 
+// Many calls that share their first four bytes, some longer than twelve bytes, some repeated.
+const std::string sharedStartLog = "QSO K1ABD 599 K1ABE\r\n"
+                                   "K1ABCDEFGHIJKLM x\r\n"
+                                   "K1ABCDEFGHIJKL\r\n"
+                                   "K1ABCDEFGHIJKLMNOPQ K1ABCDEFGHIJKLMNOP\r\n"
+                                   "via K1ABZ K1ABZ/P\r\n"
+                                   "K1ABCD K1AB/P K1ABQ9\r\n"
+                                   "K1ABC\r\n";
+
+std::string sharedStartList() {
+    std::string list;
+    for (char c = 'A'; c <= 'Z'; c += 3) {
+        list += std::string("K1AB") + c + "\r\n";
+    }
+    return list + "K1ABD\r\nK1AB\r\nK1ABCDEFGHIJKL\r\nK1ABCDEFGHIJKM\r\nK1ABCDEFGHIJKLMNOP\r\n"
+                  "K1ABCD\r\nK1ABZ\r\nK1ABQ\r\nK1ABCDEFGHIJKL\r\n";
+}
+
 TEST_F(GroupedRunTest, NastyInputsGiveWhatThePerMemberRunGives) {
     const struct {
         const char* name;
@@ -239,6 +257,7 @@ TEST_F(GroupedRunTest, NastyInputsGiveWhatThePerMemberRunGives) {
         std::string list;
     } cases[] = {
         {"tricky calls", trickyLog, trickyList},
+        {"many calls share their first bytes", sharedStartLog, sharedStartList()},
         {"list ends without a line end", trickyLog, "W2CD\r\nK1AB"},
         {"line feeds end list lines", trickyLog, "K1AB\nW2CD\n\nB"},
         {"end-of-data mark in log and list", "K1AB 1\r\nW2CD 1\r\n\x1aK1AB 2\r\n",
