@@ -73,7 +73,13 @@ std::string formatNumber(float value) {
     if (value == 0) {
         return " 0 ";
     }
-    return sign + plainOrScientific(sevenDigits(std::fabs(static_cast<double>(value)))) + " ";
+    const double magnitude = std::fabs(static_cast<double>(value));
+    // A whole number below 10^7, as every count on the run screen is, needs no rounding: its
+    // digits are written as they are (the run screen prints one for every member).
+    if (magnitude < 1e7 && magnitude == std::floor(magnitude)) {
+        return sign + std::to_string(static_cast<long>(magnitude)) + " ";
+    }
+    return sign + plainOrScientific(sevenDigits(magnitude)) + " ";
 }
 
 } // namespace TextScreen
