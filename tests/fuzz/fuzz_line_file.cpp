@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Reference::Lines expected = Reference::cutLines(bytes);
     LineFile file(blockSizeFrom(blockChoice, longLines));
-    file.openForReading(scratchFile(bytes));
+    file.openForReading(scratchFile("log", bytes));
     FUZZ_CHECK(file.sizeInBytes() == static_cast<std::int32_t>(bytes.size()));
     if ((options & 1) != 0) {
         readWholeLines(file, bytes, expected);

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Outcome expected = expectedPass(log, member, mode, firstOnly);
     LineFile file(blockSizeFrom(blockChoice, longLines));
-    file.openForReading(scratchFile(log));
+    file.openForReading(scratchFile("log", log));
     Outcome scanned;
     try {
         findMemberRecords(file, member, mode, firstOnly,

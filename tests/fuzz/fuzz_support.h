@@ -66,5 +66,6 @@ inline std::size_t blockSizeFrom(std::uint8_t choice, bool longLines) {
     return choice < 250 ? 1 + choice % 40 : larger[choice - 250];
 }
 
-// Writes bytes to a scratch file of this process and returns its name.
-const std::string& scratchFile(const std::string& bytes);
+// Writes bytes to the scratch file of that name, in a folder of this process, and returns its
+// path.
+std::string scratchFile(const std::string& name, const std::string& bytes);

@@ -20,7 +20,6 @@ class ScratchDir {
             throw std::runtime_error("mkdtemp failed");
         }
         path_ = pattern;
-        file_ = (path_ / "input").string();
     }
     ~ScratchDir() {
         std::error_code ignored;
@@ -29,18 +28,18 @@ class ScratchDir {
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    const std::string& file() const { return file_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
 
   private:
     std::filesystem::path path_;
-    std::string file_;
 };
 
 } // namespace
 
-const std::string& scratchFile(const std::string& bytes) {
+std::string scratchFile(const std::string& name, const std::string& bytes) {
     static const ScratchDir dir;
-    const int fd = ::open(dir.file().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string path = dir.file(name);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     FUZZ_CHECK(fd >= 0);
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -49,5 +48,5 @@ const std::string& scratchFile(const std::string& bytes) {
         written += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    return dir.file();
+    return path;
 }

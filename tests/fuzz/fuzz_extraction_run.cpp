@@ -1,0 +1,68 @@
+// Whole runs over arbitrary logs and lists, with small limits so that members are served in
+// groups of every size, held to the plain reference run: the same output file byte for byte,
+// a failure exactly where the reference fails (with the output written up to there), and the
+// same counts.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "extract/extraction_run.h"
+#include "files/line_file.h"
+#include "files/line_file_error.h"
+#include "fuzz_support.h"
+#include "reference_rules.h"
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ScanLimits limitsFrom(std::uint8_t choice, bool longLines, std::uint8_t blockChoice) {
+    constexpr std::size_t groupMembers[] = {1, 2, 3, 1 << 15};
+    constexpr std::size_t memberBytes[] = {1, 6, 40, 16 << 20};
+    constexpr std::size_t recordBytes[] = {1, 50, 400, 40 << 20};
+    ScanLimits limits;
+    limits.groupMembers = groupMembers[choice & 3];
+    limits.memberBytes = memberBytes[choice >> 2 & 3];
+    limits.recordBytes = recordBytes[choice >> 4 & 3];
+    limits.logBlockSize = blockSizeFrom(blockChoice, longLines);
+    return limits;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzInput input(data, size);
+    const std::uint8_t blockChoice = input.byte();
+    const std::uint8_t limitChoice = input.byte();
+    const std::uint8_t options = input.byte();
+    const bool uniqueOnly = (options & 1) != 0;
+    const bool longLines = (options & 2) != 0;
+    ExtractionJob job;
+    job.modeFilter = input.take(options >> 2 & 3);
+    job.uniqueOnly = uniqueOnly;
+    const std::string list = input.take(input.byte());
+    job.listName = scratchFile("list", list);
+    const std::string log = longLines ? input.runs() : input.rest();
+    job.logName = scratchFile("log", log);
+    job.outName = scratchFile("out", "");
+
+    const Reference::Run expected = Reference::extract(log, list, job.modeFilter, uniqueOnly);
+    RunCounters counters;
+    bool failed = false;
+    try {
+        runExtraction(job, counters, nullptr, limitsFrom(limitChoice, longLines, blockChoice));
+    } catch (const LineFileError&) {
+        failed = true;
+    }
+    FUZZ_CHECK(failed == expected.failed);
+    FUZZ_CHECK(readAll(job.outName) == expected.output);
+    if (!failed) {
+        FUZZ_CHECK(counters.processedCount - 1 == static_cast<float>(expected.listLinesRead));
+    }
+    return 0;
+}
