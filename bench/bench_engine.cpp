@@ -133,8 +133,9 @@ double systemCallFloor(const std::string& log, const std::string& list, const st
     return seconds;
 }
 
-// The child side: `--run engine|reference|bare|floor LOG LIST OUT`. Prints the lines written
-// and the peak resident kibibytes (engine, reference), the hits (bare) or the seconds (floor).
+// The child side: `--run engine|reference|bare|floor LOG LIST OUT`. Prints the lines written,
+// the peak resident kibibytes and the seconds of the run itself (engine, reference), the hits
+// (bare) or the seconds (floor).
 int runOne(const std::string& what, const std::string& log, const std::string& list,
            const std::string& out) {
     if (what == "bare") {
@@ -147,6 +148,7 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
     }
     const ExtractionJob job{log, list, out, "", false, ""};
     RunCounters counters;
+    const auto start = std::chrono::steady_clock::now();
     if (what == "engine") {
         runExtraction(job, counters, nullptr);
     } else if (what == "reference") {
@@ -154,7 +156,10 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
     } else {
         return 2;
     }
-    std::printf("%.0f %ld\n", static_cast<double>(counters.foundCount), peakResidentKibibytes());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.0f %ld %.6f\n", static_cast<double>(counters.foundCount),
+                peakResidentKibibytes(), seconds);
     return 0;
 }
 
@@ -247,6 +252,7 @@ class Bench {
             members = generateList(list, c.members, 2);
         }
         writePatterns(patterns, members);
+        settle();
 
         Timing engine({self_, "--run", "engine", log, list, path("engine.out")}, path("report"));
         Timing reference({self_, "--run", "reference", log, list, path("reference.out")},
@@ -298,14 +304,21 @@ class Bench {
     void runTerminalCase(const BenchCase& c, const std::string& program) {
         generateLog(path("log.txt"), c.logBytes, 1, 0);
         generateList(path("list.txt"), c.members, 2);
+        settle();
         Timing headless(
             {self_, "--run", "engine", path("log.txt"), path("list.txt"), path("engine.out")},
-            "/dev/null");
+            path("report"));
+        std::vector<double> headlessTimes;
         std::vector<double> screenTimes;
         std::vector<double> bytes;
         double longestPause = 0;
         for (int run = 0; run < terminalRuns; ++run) {
             headless.runOnce();
+            std::string found;
+            double peak = 0;
+            double seconds = 0;
+            std::istringstream(headless.report()) >> found >> peak >> seconds;
+            headlessTimes.push_back(seconds);
             const TerminalRun screen =
                 runOnTerminal(program, dir_.string(), {"log.txt", "list.txt", "screen.out", ""});
             if (screen.exitStatus != 0) {
@@ -318,9 +331,9 @@ class Bench {
             longestPause = std::max(longestPause, screen.longestPause);
         }
         const double screen = median(screenTimes);
-        std::printf("%-6s | %8s %8.3f %6s | %9.0f %10.2f | %9.3f%s\n", c.name,
-                    seconds(headless.time()).c_str(), screen,
-                    figure(ratio(screen, headless.time()), "%.3f").c_str(), median(bytes),
+        const double headlessTime = median(headlessTimes);
+        std::printf("%-6s | %8.3f %8.3f %6.3f | %9.0f %10.2f | %9.3f%s\n", c.name, headlessTime,
+                    screen, screen / headlessTime, median(bytes),
                     median(bytes) / static_cast<double>(c.members), longestPause,
                     sameBytes(path("screen.out"), path("engine.out"))
                         ? ""
@@ -330,10 +343,14 @@ class Bench {
 
   private:
     static constexpr int perMemberRuns = 3;
-    static constexpr int terminalRuns = 3;
+    static constexpr int terminalRuns = 5;
     static constexpr int floorRuns = 3;
 
     std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    // The files just written go to the disk before anything is timed, so that writing them
+    // back does not slow the first runs.
+    static void settle() { ::sync(); }
 
     static std::string seconds(std::optional<double> value) { return figure(value, "%.3f"); }
     static std::string times(std::optional<double> value) { return figure(value, "%.2f"); }
@@ -399,9 +416,10 @@ int runBench(const std::vector<std::string>& wanted, const std::string& self,
                     bench.runTerminalCase(c, program);
                 }
             }
-            std::printf("screen / headless: seconds from the Enter that starts the job to the "
-                        "end; bytes: what the terminal\nreceived meanwhile, and per member update; "
-                        "max pause: the longest time without output, in seconds\n");
+            std::printf("headless: the engine's run in its process; screen: from the Enter that "
+                        "starts the job to the program's\nend; bytes: what the terminal received "
+                        "meanwhile, and per member update; max pause: the longest time\nwithout "
+                        "output, in seconds\n");
         }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "bench_engine: %s\n", failure.what());

@@ -182,7 +182,20 @@ void GroupMatcher::scan(std::string_view lines, std::string_view modeFilter,
     lineEnd_ = scanStart_;
     const char* const end = lines.data() + lines.size();
     const char* const last = end - 1;
-    for (const char* at = lines.data(); at < last; ++at) {
+    const std::uint8_t* const starts = starts_.data();
+    const char* at = lines.data();
+    // Four bytes at a time, with one branch, which is taken only where a member may start.
+    for (; last - at >= 4; at += 4) {
+        if ((starts[pairAt(at)] | starts[pairAt(at + 1)] | starts[pairAt(at + 2)] |
+             starts[pairAt(at + 3)]) != 0) {
+            for (const char* one = at; one < at + 4; ++one) {
+                if (mayStartAt(one)) {
+                    visit(one, end);
+                }
+            }
+        }
+    }
+    for (; at < last; ++at) {
         if (mayStartAt(at)) {
             visit(at, end);
         }
