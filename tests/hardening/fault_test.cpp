@@ -8,6 +8,9 @@ namespace {
 
 constexpr int members = 6000;
 constexpr int recordsPerMember = 16;
+// Between two members with records, list entries without any make the run long (each costs a
+// pass of its own), and the output grows all along.
+constexpr int entriesPerMember = 35;
 
 // Log line number n records a contact with member n % members. Lines have one length, so that
 // line n starts at n * lineLength.
@@ -125,7 +128,12 @@ std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
 LongJob::LongJob(const std::filesystem::path& dir) {
     const std::string log = makeLog();
     std::string list;
-    for (int member = 0; member < members; ++member) {
+    for (int entry = 0; entry < members * entriesPerMember; ++entry) {
+        if (entry % entriesPerMember != 0) {
+            list += "R" + std::to_string(1000000 + entry) + "\r\n"; // never in the log
+            continue;
+        }
+        const int member = entry / entriesPerMember;
         list += log.substr(member * lineLength + callAt, 5) + "\r\n";
         for (int record = 0; record < recordsPerMember; ++record) {
             expected.append(log, (member + record * members) * lineLength, lineLength);

@@ -41,8 +41,9 @@ std::map<std::string, std::string> filesIn(const std::filesystem::path& dir);
 // every one as the complete run would have written it.
 ::testing::AssertionResult wholeLinesOf(const std::string& output, const std::string& expected);
 
-// A job that runs long enough to be interrupted: a log of some megabytes and a list whose
-// members all have records, written to the work folder as log.txt and members.txt.
+// A job that runs long enough to be interrupted, writing its output all along: a log of some
+// megabytes and a list of 210,000 entries, one in 35 with records, written to the work folder
+// as log.txt and members.txt.
 struct LongJob {
     explicit LongJob(const std::filesystem::path& dir);
     std::string expected; // the output of the complete run in all-records mode
