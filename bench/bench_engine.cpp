@@ -32,19 +32,30 @@ namespace {
 constexpr std::size_t megabyte = std::size_t{1000} * 1000;
 constexpr std::size_t denseMembers = 20;
 
+// Where a case's list comes from.
+enum class Members {
+    drawn,        // calls of the log's pool drawn alike, and calls it never holds
+    mostFrequent, // the log's most often worked calls (DENSE)
+    everyLine,    // a text on every contact line, so that a group's records pass their bound
+};
+
 struct BenchCase {
     const char* name;
     std::size_t logBytes;
-    std::size_t members; // 0: the most frequent calls of the log (DENSE)
+    Members kind;
+    std::size_t members;
     int runs;
     bool perMember; // also time the reference run and the bare pass
     bool terminal;  // also time the whole program with its run screen (TERM)
 };
 
 constexpr BenchCase cases[] = {
-    {"S", 2 * megabyte, 200, 5, true, false},     {"M", 20 * megabyte, 1000, 3, true, false},
-    {"L", 100 * megabyte, 200, 3, true, true},    {"BIG", 20 * megabyte, 100000, 5, false, true},
-    {"DENSE", 20 * megabyte, 0, 5, false, false},
+    {"S", 2 * megabyte, Members::drawn, 200, 5, true, false},
+    {"M", 20 * megabyte, Members::drawn, 1000, 3, true, false},
+    {"L", 100 * megabyte, Members::drawn, 200, 3, true, true},
+    {"BIG", 20 * megabyte, Members::drawn, 100000, 5, false, true},
+    {"DENSE", 20 * megabyte, Members::mostFrequent, denseMembers, 5, false, false},
+    {"BOUND", 20 * megabyte, Members::everyLine, 6, 3, false, false},
 };
 
 // The least a per-member pass must do: read the whole log and search every block for the
@@ -245,11 +256,12 @@ class Bench {
         const std::string patterns = path("patterns.txt");
         const GeneratedLog generated = generateLog(log, c.logBytes, 1, denseMembers);
         std::vector<std::string> members;
-        if (c.members == 0) {
-            members = generated.mostFrequent;
-            writeList(list, members, 2);
-        } else {
+        if (c.kind == Members::drawn) {
             members = generateList(list, c.members, 2);
+        } else {
+            members = c.kind == Members::mostFrequent ? generated.mostFrequent
+                                                      : std::vector<std::string>(c.members, "QSO:");
+            writeList(list, members, 2);
         }
         writePatterns(patterns, members);
         settle();

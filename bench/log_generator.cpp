@@ -112,6 +112,7 @@ std::string logLine(Random& random, std::size_t worked, std::size_t serial) {
 
 std::vector<std::string> namesOf(const std::vector<std::size_t>& indices) {
     std::vector<std::string> names;
+    names.reserve(indices.size());
     for (std::size_t index : indices) {
         names.push_back(callPool()[index]);
     }
@@ -143,7 +144,8 @@ GeneratedLog generateLog(const std::string& path, std::size_t targetBytes, std::
     std::vector<std::size_t> byActivity(callPoolSize);
     std::iota(byActivity.begin(), byActivity.end(), 0);
     frequent = std::min(frequent, callPoolSize);
-    std::partial_sort(byActivity.begin(), byActivity.begin() + frequent, byActivity.end(),
+    std::partial_sort(byActivity.begin(),
+                      byActivity.begin() + static_cast<std::ptrdiff_t>(frequent), byActivity.end(),
                       [&](std::size_t a, std::size_t b) {
                           return worked[a] != worked[b] ? worked[a] > worked[b] : a < b;
                       });

@@ -10,8 +10,8 @@
 // reports and the memory that a group takes.
 struct ScanLimits {
     std::size_t groupMembers = 1 << 15; // the most members that one scan serves
-    std::size_t memberBytes = 16 << 20; // the most bytes of member texts read ahead
-    std::size_t recordBytes = 40 << 20; // the most bytes of lines kept for the replay
+    std::size_t memberBytes = 8 << 20;  // the most bytes of member texts read ahead
+    std::size_t recordBytes = 32 << 20; // the most bytes of lines kept for the replay
     std::size_t logBlockSize = LineFile::defaultBlockSize;
 };
 

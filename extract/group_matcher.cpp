@@ -111,8 +111,7 @@ GroupMatcher::GroupMatcher(const std::vector<std::string_view>& members)
     addEntries(texts);
 }
 
-// Lays the sorted texts out one after another and gathers the entries of each key into a
-// hash table slot.
+// Makes the entries in the sorted order and gathers those of each key into a hash table slot.
 void GroupMatcher::addEntries(const std::vector<Text>& sorted) {
     std::size_t keys = 0;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -126,10 +125,8 @@ void GroupMatcher::addEntries(const std::vector<Text>& sorted) {
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         const Text& text = sorted[i];
         entryOf_[text.member] = static_cast<std::uint32_t>(entries_.size());
-        entries_.push_back({text.rest, 0, text.member,
-                            static_cast<std::uint32_t>(text.bytes.size()),
-                            static_cast<std::uint32_t>(texts_.size())});
-        texts_ += text.bytes;
+        entries_.push_back({text.rest, 0, text.bytes.data(), text.member,
+                            static_cast<std::uint32_t>(text.bytes.size())});
         if (i + 1 == sorted.size() || sorted[i + 1].key != text.key) {
             addSlot(text.key, keyBegin, static_cast<std::uint32_t>(i + 1));
             keyBegin = static_cast<std::uint32_t>(i + 1);
@@ -265,8 +262,7 @@ void GroupMatcher::checkMany(const Slot& slot, std::size_t keyLength, const char
 bool GroupMatcher::tailMatches(const Entry& entry, const char* at) const {
     const std::size_t compared = keyLengthOf(entry.length) + restLengthOf(entry.length);
     return entry.length == compared ||
-           std::memcmp(at + compared, texts_.data() + entry.textAt + compared,
-                       entry.length - compared) == 0;
+           std::memcmp(at + compared, entry.text + compared, entry.length - compared) == 0;
 }
 
 // A member's first occurrence in a line goes to the rules; later ones are passed over.

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +17,8 @@ using AcceptedLine = std::function<void(std::size_t member, std::string_view lin
 // member's first occurrence in a line is put to the rules.
 class GroupMatcher {
   public:
-    // A member's index is its place in the vector; empty members accept nothing, and a text
-    // may occur more than once.
+    // The texts must outlive the matcher. A member's index is its place in the vector; empty
+    // members accept nothing, and a text may occur more than once.
     explicit GroupMatcher(const std::vector<std::string_view>& members);
 
     // Reports each accepted pair of member and line, line by line in log order. The lines are
@@ -35,9 +34,9 @@ class GroupMatcher {
     struct Entry {
         std::uint64_t rest;     // up to eight bytes after the key, packed
         std::uint64_t lastLine; // the line of its last occurrence; `retired`: takes no more
+        const char* text;       // compared beyond key and rest, for longer members
         std::uint32_t member;
         std::uint32_t length;
-        std::uint32_t textAt; // the whole text in texts_, for members longer than key + rest
     };
     // A hash table slot: the entries [begin, end) of one key, sorted by length, rest and
     // text; key 0 marks an empty slot.
@@ -66,7 +65,6 @@ class GroupMatcher {
     // at every byte of the log is then one load.
     std::vector<std::uint8_t> starts_;
     unsigned keyLengths_ = 0; // bit n: some key is n bytes long
-    std::string texts_;       // the members' texts, in the order of entries_
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> entryOf_; // per member; none for an empty member
     std::vector<Slot> slots_;

@@ -13,7 +13,7 @@
 // failure is a LineFileError. The destructor closes the file and ignores any failure.
 class LineFile {
   public:
-    static constexpr std::size_t defaultBlockSize = 64 * 1024;
+    static constexpr std::size_t defaultBlockSize = std::size_t{64} * 1024;
     static constexpr std::size_t maxLineLength = 32750;
 
     // blockSize: bytes asked of the file system per read (tests use small blocks).

@@ -185,7 +185,7 @@ class GroupedRunTest : public ::testing::Test {
 
     // Runs every grouping against the per-member run; returns the per-member outcome.
     Outcome expectSameAsPerMember(const Inputs& in, const Mishap& mishap = {}) {
-        const Outcome expected = run(perMember, in, mishap);
+        Outcome expected = run(perMember, in, mishap);
         for (const Variant& variant : variants) {
             SCOPED_TRACE(variant.name);
             EXPECT_EQ(run(grouped(variant.limits), in, mishap), expected);

@@ -30,7 +30,7 @@ class TempDir {
 
     // Writes the bytes to a file in the directory and returns its path.
     std::string write(std::string_view name, std::string_view bytes) const {
-        const std::string file = path(name);
+        std::string file = path(name);
         std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
         return file;
     }
