@@ -115,9 +115,8 @@ void runExtraction(const ExtractionJob& job, RunCounters& counters, RunObserver*
     LineFile scanLog(limits.logBlockSize);
     LineFile replayLog(replayBlockSize);
     ListAhead ahead(run.list());
-    // After a group that its records cut short, the next one starts at twice what that one
-    // served: a group is never much larger than what it can serve, so that no time goes into
-    // matching members that are then left for later.
+    // A group takes at most twice as many members as the last one served: after a group that
+    // its records cut short, little time goes into matching members that are left for later.
     std::size_t groupSize = limits.groupMembers;
     for (;;) {
         reopenLog(scanLog, replayLog, job.logName);

@@ -33,14 +33,15 @@ std::size_t keyLengthOf(std::size_t textLength) {
     return std::min(textLength, maxKeyLength);
 }
 
-// Up to eight bytes, packed into a number.
+// Up to eight bytes packed into a number, the first in the lowest byte, so that a mask keeps
+// the first bytes of a longer packing.
 std::uint64_t packed(const char* bytes, std::size_t length) {
     std::uint64_t value = 0;
-    if (length >= restBytes) {
-        std::memcpy(&value, bytes, restBytes);
+    if (length >= restBytes && std::endian::native == std::endian::little) {
+        std::memcpy(&value, bytes, restBytes); // one load
         return value;
     }
-    for (std::size_t i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < std::min(length, restBytes); ++i) {
         value |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
     }
     return value;
