@@ -1,9 +1,16 @@
 #include "console/output_pacing.h"
 
 bool OutputPacing::printNow(std::int64_t now) {
-    if (now - lastPrint_ >= interval) {
-        burstStart_ = now;
-    }
+    const std::int64_t gap = now - lastPrint_;
     lastPrint_ = now;
-    return now - lastWrite_ >= interval || now - burstStart_ < burstWindow;
+    if (gap >= interval) {
+        burstLeft_ = burstItems;
+    } else if (gap >= burstGap) {
+        burstLeft_ = 0;
+    }
+    if (burstLeft_ > 0) {
+        --burstLeft_;
+        return true;
+    }
+    return now - lastWrite_ >= interval;
 }

@@ -6,11 +6,15 @@
 // member, possibly for many thousands of members: written every time, they would flood the
 // terminal; written at most every interval, the last items before a long pause (a slow log scan)
 // would stay unseen for its whole length. So output is written at most every interval, except
-// during a short window after a pause (or a key wait), which lets a whole burst of items through.
+// for a burst: the items that follow a pause (or a key wait) in quick succession, each within
+// burstGap of the one before, up to burstItems of them. A burst is told by its items, not by a
+// fixed time, so that a busy machine, which prints the items of a member more slowly, still
+// shows them all.
 class OutputPacing {
   public:
     static constexpr std::int64_t interval = 30; // milliseconds
-    static constexpr std::int64_t burstWindow = 5;
+    static constexpr std::int64_t burstGap = 10;
+    static constexpr int burstItems = 32;
 
     // An item was printed at now (milliseconds): whether to write the changes at once.
     bool printNow(std::int64_t now);
@@ -22,6 +26,6 @@ class OutputPacing {
   private:
     static constexpr std::int64_t longAgo = INT64_MIN / 2;
     std::int64_t lastPrint_ = longAgo;
-    std::int64_t burstStart_ = longAgo;
     std::int64_t lastWrite_ = longAgo;
+    int burstLeft_ = 0; // items the current burst may still write
 };

@@ -31,14 +31,27 @@ TEST(OutputPacing, DensePrintsAreWrittenAtMostEveryInterval) {
             times.push_back(static_cast<std::int64_t>(i));
         }
     }
-    // The burst window at the start, then one write every 30 ms after the last one.
-    EXPECT_EQ(times, (std::vector<std::int64_t>{0, 1, 2, 3, 4, 34, 64, 94}));
+    // The burst at the start, then one write every 30 ms after the last one.
+    std::vector<std::int64_t> expected;
+    for (std::int64_t t = 0; t < OutputPacing::burstItems; ++t) {
+        expected.push_back(t);
+    }
+    expected.insert(expected.end(), {61, 91});
+    EXPECT_EQ(times, expected);
 }
 
 TEST(OutputPacing, BurstAfterAPauseIsWrittenWhole) {
     // A member's items in quick succession, then a long scan, then the next member's items.
     const std::vector<bool> written = writes({0, 0, 1, 1, 2, 500, 500, 501, 501, 502});
     EXPECT_EQ(written, std::vector<bool>(10, true));
+}
+
+TEST(OutputPacing, BurstPrintedSlowlyOnABusyMachineIsWrittenWhole) {
+    std::vector<std::int64_t> prints{0};
+    for (std::int64_t t = 500; t < 580; t += 4) { // 20 items, 80 ms in all
+        prints.push_back(t);
+    }
+    EXPECT_EQ(writes(prints), std::vector<bool>(prints.size(), true));
 }
 
 TEST(OutputPacing, KeyWaitOpensABurstHoweverShort) {
