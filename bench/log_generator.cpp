@@ -164,7 +164,9 @@ std::vector<std::string> generateList(const std::string& path, std::size_t membe
     for (std::size_t i = 0; i < members; ++i) {
         if (random.chance(15) || drawn == callPoolSize) {
             // A call the log never holds: no call of the pool starts with Q.
-            calls.push_back("Q" + std::to_string(random.below(10)) + "X" + std::to_string(i));
+            std::string call(1, 'Q');
+            call.append(std::to_string(random.below(10))).append("X").append(std::to_string(i));
+            calls.push_back(std::move(call));
         } else {
             std::swap(order[drawn], order[drawn + random.below(callPoolSize - drawn)]);
             calls.push_back(callPool()[order[drawn++]]);
