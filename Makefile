@@ -3,7 +3,7 @@ BUILD      := build
 TEST_BUILD := build-test
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build run test bench deps clean format
+.PHONY: all build run test bench fuzz lint deps clean format
 
 all: build
 
@@ -25,6 +25,16 @@ bench:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) --target bench -j $(JOBS)
 
+# Runs each libFuzzer target for a bounded time (clang build, sanitizers on).
+fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCALLSIEVE_TESTS=ON -DCALLSIEVE_SANITIZE=ON -DCALLSIEVE_FUZZ=ON
+	cmake --build build-fuzz --target fuzz -j $(JOBS)
+
+# clang-tidy over the program's sources; fails on any finding.
+lint: deps
+	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=clang++
+	run-clang-tidy -p build-lint -quiet '$(CURDIR)/(files|extract|console|frontend)/.*\.cpp$$|$(CURDIR)/main\.cpp$$'
+
 # Installs what the tests need when it is missing (Debian packages).
 deps:
 	@./.ci/deps
@@ -33,4 +43,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) build-fuzz build-lint
