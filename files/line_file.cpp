@@ -155,6 +155,7 @@ void LineFile::openForWriting(std::string_view name) {
     }
     fd_ = fd;
     mode_ = Mode::writing;
+    written_ = 0;
 }
 
 // Reads the next block behind the unread bytes. False when the data has ended.
@@ -278,7 +279,16 @@ void LineFile::writeLine(std::string_view text) {
     static constexpr char lineEnd[] = {carriageReturn, lineFeed};
     iovec parts[2] = {{const_cast<char*>(text.data()), text.size()},
                       {const_cast<char*>(lineEnd), sizeof lineEnd}};
-    writeAll(fd_, parts);
+    try {
+        writeAll(fd_, parts);
+    } catch (const LineFileError&) {
+        // A refused line (a full disk) leaves no part of itself behind the whole lines.
+        const bool cutBack =
+            ::ftruncate(fd_, written_) == 0 && ::lseek(fd_, written_, SEEK_SET) >= 0;
+        static_cast<void>(cutBack);
+        throw;
+    }
+    written_ += static_cast<off_t>(text.size() + sizeof lineEnd);
 }
 
 void LineFile::close() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // A text file opened by name, read or written one line at a time. Lines are byte strings; a
 // carriage return, a line feed, or the two together end a line; byte 26 ends the data. Every
@@ -74,4 +75,6 @@ class LineFile {
     std::size_t filled_ = 0;
     bool dataEnded_ = false;    // end of file or end-of-data mark reached: no more reads
     bool skipLineFeed_ = false; // a line ended in a carriage return: a line feed next is its pair
+    // Writing: the length of the whole lines written so far.
+    off_t written_ = 0;
 };

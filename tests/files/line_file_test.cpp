@@ -363,7 +363,7 @@ TEST_F(LineFileTest, WriteLineWritesTheBytesUnchangedThenCarriageReturnAndLineFe
     }
 }
 
-TEST_F(LineFileTest, AWriteTheFileSystemRefusesFailsAndTheLinesBeforeStay) {
+TEST_F(LineFileTest, AWriteTheFileSystemRefusesFailsKeepingExactlyTheLinesBefore) {
     LineFile file;
     file.openForWriting(dir.path("out.txt"));
     {
@@ -373,7 +373,7 @@ TEST_F(LineFileTest, AWriteTheFileSystemRefusesFailsAndTheLinesBeforeStay) {
         EXPECT_THROW(file.writeLine("Q3EF"), LineFileError);
     }
     file.close();
-    EXPECT_EQ(dir.read("out.txt").substr(0, 12), "Q1AB\r\nQ2CD\r\n");
+    EXPECT_EQ(dir.read("out.txt"), "Q1AB\r\nQ2CD\r\n") << "no part of the refused line";
 }
 
 void ignoreSignal(int) {}

@@ -113,10 +113,8 @@ TEST_F(FaultTest, FullDiskEndsOnTheErrorScreenKeepingTheLinesWritten) {
     const std::string out = after["contacts.out"];
     after.erase("contacts.out");
     EXPECT_EQ(after, before);
-    // Every line that fitted is there; the refused line may have left a part of itself.
-    EXPECT_EQ(out, all.substr(0, out.size()));
-    EXPECT_GE(out.size(), all.rfind("\r\n", limit - 2) + 2);
-    EXPECT_LE(out.size(), limit);
+    // Every line that fitted is there, and no part of the refused one.
+    EXPECT_EQ(out, all.substr(0, all.rfind("\r\n", limit - 2) + 2));
 }
 
 // The log disappears or becomes unreadable while the run works through the list: the next
