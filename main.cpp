@@ -1,3 +1,5 @@
 #include "frontend/program_flow.h"
 
-int main() { runProgram(); }
+int main() {
+    runProgram();
+}
