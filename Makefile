@@ -30,8 +30,9 @@ fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCALLSIEVE_TESTS=ON -DCALLSIEVE_SANITIZE=ON -DCALLSIEVE_FUZZ=ON
 	cmake --build build-fuzz --target fuzz -j $(JOBS)
 
-# clang-tidy over the program's sources; fails on any finding.
+# clang-format and clang-tidy over the sources; fails on any finding.
 lint: deps
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=clang++
 	run-clang-tidy -p build-lint -quiet '$(CURDIR)/(files|extract|console|frontend)/.*\.cpp$$|$(CURDIR)/main\.cpp$$'
 
