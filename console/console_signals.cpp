@@ -19,6 +19,13 @@ volatile std::sig_atomic_t resizedFlag = 0;
 volatile std::sig_atomic_t continuedFlag = 0;
 volatile std::sig_atomic_t continuations = 0; // SIGCONTs received, for the stop below
 
+// Reads and clears a flag that a signal handler sets.
+bool takeFlag(volatile std::sig_atomic_t& flag) {
+    const bool set = flag != 0;
+    flag = 0;
+    return set;
+}
+
 int wakePipe[2] = {-1, -1};
 bool installed = false;
 
@@ -137,9 +144,7 @@ void requestBreak() {
 }
 
 bool takeBreak() {
-    const bool set = breakFlag != 0;
-    breakFlag = 0;
-    return set;
+    return takeFlag(breakFlag);
 }
 
 void clearBreak() {
@@ -160,15 +165,11 @@ bool endRequested() {
 }
 
 bool takeResized() {
-    const bool set = resizedFlag != 0;
-    resizedFlag = 0;
-    return set;
+    return takeFlag(resizedFlag);
 }
 
 bool takeContinued() {
-    const bool set = continuedFlag != 0;
-    continuedFlag = 0;
-    return set;
+    return takeFlag(continuedFlag);
 }
 
 void noteResized() {

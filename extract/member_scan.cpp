@@ -27,8 +27,9 @@ std::size_t findMember(std::string_view lines, std::size_t from, std::string_vie
 } // namespace
 
 // A member never holds a line end, so each occurrence lies inside one line, and the first
-// occurrence after a line's start is the one the match rules look at. Only the lines around
-// occurrences are cut out; the rest of the log is passed over a buffer at a time.
+// occurrence after a line's start is the one the match rules look at: the search always starts
+// at a line boundary, so the rules are given that occurrence without searching the line again. Only
+// the lines around occurrences are cut out; the rest of the log is passed over a buffer at a time.
 void findMemberRecords(LineFile& log, std::string_view member, std::string_view modeFilter,
                        bool firstOnly, const RecordSink& onRecord) {
     while (!log.atEnd()) {
@@ -39,7 +40,8 @@ void findMemberRecords(LineFile& log, std::string_view member, std::string_view 
         std::size_t from = 0;
         while ((from = findMember(lines, from, member)) != std::string_view::npos) {
             const std::string_view line = lineAround(lines, from);
-            if (MatchRules::acceptsRecord(line, member, modeFilter)) {
+            const std::size_t at = lines.data() + from - line.data();
+            if (MatchRules::acceptsOccurrence(line, at, member.size(), modeFilter)) {
                 onRecord(line);
                 if (firstOnly) {
                     return;
