@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "console/key_unit.h"
+
+// What the program asks of a console, whatever the console is: a POSIX terminal, the Windows
+// console, or the fake one of the tests. The port speaks cells and key units; escape sequences,
+// console attributes, signals, control handlers and wake-up descriptors stay inside the
+// backends.
+
+inline constexpr int gridRows = 30;
+inline constexpr int gridColumns = 80;
+
+struct GridCell {
+    unsigned char code = ' ';   // code page 437
+    unsigned char colour = 0;   // PC palette index 0..15, on black
+    bool inverted = false;      // shown with inverted colours (the block cursor)
+
+    friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+
+using CellGrid = std::array<GridCell, std::size_t{gridRows} * gridColumns>;
+
+struct ConsoleSize {
+    int rows = 0;
+    int columns = 0;
+
+    friend bool operator==(const ConsoleSize&, const ConsoleSize&) = default;
+};
+
+// What happened since the last call of takeEvents.
+struct ConsoleEvents {
+    bool breakKey = false;     // Ctrl+C or Ctrl+Break, once per press
+    bool endRequested = false; // the program must end (SIGTERM, SIGHUP, SIGQUIT, a closed window
+                               // or a lost terminal, logoff, shutdown); stays set once it is
+    bool resized = false;      // the window may have a new size
+    bool continued = false;    // the program was stopped and continued: the console shows what
+                               // another program left there until the next present
+};
+
+class ConsolePort {
+  public:
+    virtual ~ConsolePort() = default;
+
+    // Takes the console over: keys one by one without echo, the console's cursor hidden, the
+    // handlers that turn breaks and ends into events. Fails with ConsoleFailure when there is
+    // no console.
+    virtual void open() = 0;
+    // Gives the console back exactly as open found it, leaving the last thing presented
+    // readable with the cursor below it. Idempotent; also done however the program ends.
+    virtual void close() = 0;
+
+    virtual ConsoleSize size() = 0;
+
+    // Shows grid at the top left, writing only the cells that differ from what the console
+    // shows.
+    virtual void present(const CellGrid& grid) = 0;
+    // Shows one line of text in place of the grid (the request to enlarge the window); the next
+    // present draws every cell.
+    virtual void presentNotice(std::string_view text) = 0;
+
+    // The next key unit typed; never waits.
+    virtual std::optional<KeyUnit> takeKey() = 0;
+    // Blocks without using the CPU until a key unit may be taken, an event is pending or
+    // timeoutMs (-1: no limit) has passed.
+    virtual void wait(int timeoutMs) = 0;
+    // Drops every key typed and not yet taken.
+    virtual void discardInput() = 0;
+
+    virtual ConsoleEvents takeEvents() = 0;
+    // A monotonic clock, in milliseconds.
+    virtual std::int64_t now() = 0;
+};
+
+// The console of the process, for the platform the program is built for.
+std::unique_ptr<ConsolePort> makeSystemConsole();
