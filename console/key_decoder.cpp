@@ -2,36 +2,74 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 namespace KeyDecoder {
 namespace {
 
-using KeyInput::KeyUnit;
+using PcKeys::Key;
 
 constexpr char esc = 27;
 constexpr std::size_t longestSequence = 32;
 
-enum Modifier { shift = 1, alt = 2, ctrl = 4, meta = 8 };
-
-// The PC scan codes of one extended key, plain and with each modifier.
-struct ScanCodes {
-    unsigned char plain, shifted, withCtrl, withAlt;
-};
-
-constexpr ScanCodes functionKeys[12] = {
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140}};
-constexpr ScanCodes up{72, 72, 141, 152}, down{80, 80, 145, 160}, right{77, 77, 116, 157},
-    left{75, 75, 115, 155}, home{71, 71, 119, 151}, end{79, 79, 117, 159}, pageUp{73, 73, 132, 153},
-    pageDown{81, 81, 118, 161}, insert{82, 82, 146, 162}, del{83, 83, 147, 163},
-    centre{76, 76, 143, unknownKey}, backTab{15, 15, 148, 165};
+constexpr int shift = PcKeys::shift, alt = PcKeys::alt, ctrl = PcKeys::ctrl;
+constexpr int meta = 8; // xterm's Meta, taken as Alt
 
 // A key as a sequence names it, with the modifiers the sequence itself implies.
 struct NamedKey {
-    const ScanCodes* codes = nullptr;
+    std::optional<Key> key;
     int modifiers = 0;
 };
+
+// Keys named by the number of a sequence ending in "~" (or rxvt's "$", "^", "@"). 25 to 34 are
+// F13 to F20 of VT220, rxvt and the Linux console: Shift with F3 to F10.
+struct NumberedKey {
+    int number;
+    Key key;
+    int modifiers;
+};
+constexpr NumberedKey numberedKeys[] = {
+    {1, Key::home, 0},    {2, Key::insert, 0},   {3, Key::del, 0},     {4, Key::end, 0},
+    {5, Key::pageUp, 0},  {6, Key::pageDown, 0}, {7, Key::home, 0},    {8, Key::end, 0},
+    {11, Key::f1, 0},     {12, Key::f2, 0},      {13, Key::f3, 0},     {14, Key::f4, 0},
+    {15, Key::f5, 0},     {17, Key::f6, 0},      {18, Key::f7, 0},     {19, Key::f8, 0},
+    {20, Key::f9, 0},     {21, Key::f10, 0},     {23, Key::f11, 0},    {24, Key::f12, 0},
+    {25, Key::f3, shift}, {26, Key::f4, shift},  {28, Key::f5, shift}, {29, Key::f6, shift},
+    {31, Key::f7, shift}, {32, Key::f8, shift},  {33, Key::f9, shift}, {34, Key::f10, shift},
+};
+
+// Keys named by the final letter of a CSI or SS3 sequence; rxvt's lower-case arrows are Shift
+// (CSI) and Ctrl (SS3) arrows.
+struct LetterKey {
+    char final;
+    Key key;
+    int csiModifiers;
+    int ss3Modifiers;
+};
+constexpr LetterKey letterKeys[] = {
+    {'A', Key::up, 0, 0},           {'B', Key::down, 0, 0},        {'C', Key::right, 0, 0},
+    {'D', Key::left, 0, 0},         {'H', Key::home, 0, 0},        {'F', Key::end, 0, 0},
+    {'E', Key::centre, 0, 0},       {'G', Key::centre, 0, 0},      {'P', Key::f1, 0, 0},
+    {'Q', Key::f2, 0, 0},           {'R', Key::f3, 0, 0},          {'S', Key::f4, 0, 0},
+    {'Z', Key::backTab, 0, 0},      {'a', Key::up, shift, ctrl},   {'b', Key::down, shift, ctrl},
+    {'c', Key::right, shift, ctrl}, {'d', Key::left, shift, ctrl},
+};
+
+// The finals of numbered keys: xterm's "~", and rxvt's "$", "^", "@" for Shift, Ctrl and both.
+struct NumberedFinal {
+    char final;
+    int modifiers;
+};
+constexpr NumberedFinal numberedFinals[] = {
+    {'~', 0}, {'$', shift}, {'^', ctrl}, {'@', ctrl | shift}};
+
+// Alt with the digit row: 1 to 0, "-" and "=" have consecutive scan codes; Alt+Backspace 14.
+constexpr const char* altDigitRow = "1234567890-=";
+constexpr unsigned char altDigitFirst = 120;
+constexpr unsigned char altBackspace = 14;
+
+// The Linux console's F1 to F5: ESC [ [ and a letter.
+constexpr Key linuxFunctionKeys[] = {Key::f1, Key::f2, Key::f3, Key::f4, Key::f5};
 
 Decoded extended(unsigned char scanCode, std::size_t length) {
     return {Outcome::key, KeyUnit{0, scanCode}, length};
@@ -41,96 +79,31 @@ Decoded character(unsigned char code, std::size_t length) {
     return {Outcome::key, KeyUnit{code, 0}, length};
 }
 
-Decoded extended(NamedKey key, int modifiers, std::size_t length) {
-    if (key.codes == nullptr) {
+Decoded extended(NamedKey named, int modifiers, std::size_t length) {
+    if (!named.key) {
         return extended(unknownKey, length);
     }
-    modifiers |= key.modifiers;
-    const ScanCodes& c = *key.codes;
-    if (modifiers & (alt | meta)) {
-        return extended(c.withAlt, length);
+    modifiers |= named.modifiers;
+    if (modifiers & meta) {
+        modifiers |= alt;
     }
-    if (modifiers & ctrl) {
-        return extended(c.withCtrl, length);
-    }
-    return extended(modifiers & shift ? c.shifted : c.plain, length);
+    return {Outcome::key, PcKeys::unit(*named.key, modifiers), length};
 }
 
-// Keys named by the number of a sequence ending in "~" (or rxvt's "$", "^", "@"). 25 to 34 are
-// F13 to F20 of VT220, rxvt and the Linux console: Shift with F3 to F10.
 NamedKey numberedKey(int number) {
-    switch (number) {
-    case 1:
-    case 7:
-        return {&home};
-    case 2:
-        return {&insert};
-    case 3:
-        return {&del};
-    case 4:
-    case 8:
-        return {&end};
-    case 5:
-        return {&pageUp};
-    case 6:
-        return {&pageDown};
-    case 23:
-        return {&functionKeys[10]};
-    case 24:
-        return {&functionKeys[11]};
-    case 25:
-    case 26:
-        return {&functionKeys[number - 23], shift};
-    case 28:
-    case 29:
-        return {&functionKeys[number - 24], shift};
-    }
-    if (number >= 11 && number <= 15) {
-        return {&functionKeys[number - 11]};
-    }
-    if (number >= 17 && number <= 21) {
-        return {&functionKeys[number - 12]};
-    }
-    if (number >= 31 && number <= 34) {
-        return {&functionKeys[number - 25], shift};
+    for (const NumberedKey& k : numberedKeys) {
+        if (k.number == number) {
+            return {k.key, k.modifiers};
+        }
     }
     return {};
 }
 
-// Keys named by the final letter of a CSI or SS3 sequence; rxvt's lower-case arrows are Shift
-// (CSI) and Ctrl (SS3) arrows.
 NamedKey letterKey(char final, bool ss3) {
-    switch (final) {
-    case 'A':
-        return {&up};
-    case 'B':
-        return {&down};
-    case 'C':
-        return {&right};
-    case 'D':
-        return {&left};
-    case 'H':
-        return {&home};
-    case 'F':
-        return {&end};
-    case 'E':
-    case 'G':
-        return {&centre};
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-        return {&functionKeys[final - 'P']};
-    case 'Z':
-        return {&backTab};
-    case 'a':
-        return {&up, ss3 ? ctrl : shift};
-    case 'b':
-        return {&down, ss3 ? ctrl : shift};
-    case 'c':
-        return {&right, ss3 ? ctrl : shift};
-    case 'd':
-        return {&left, ss3 ? ctrl : shift};
+    for (const LetterKey& k : letterKeys) {
+        if (k.final == final) {
+            return {k.key, ss3 ? k.ss3Modifiers : k.csiModifiers};
+        }
     }
     return {};
 }
@@ -198,7 +171,7 @@ Decoded linuxFunctionKey(std::string_view bytes, bool settled, int modifiers) {
         return unfinished(bytes.size(), settled);
     }
     if (bytes[3] >= 'A' && bytes[3] <= 'E') {
-        return extended(NamedKey{&functionKeys[bytes[3] - 'A']}, modifiers, 4);
+        return extended(NamedKey{linuxFunctionKeys[bytes[3] - 'A']}, modifiers, 4);
     }
     return extended(unknownKey, 4);
 }
@@ -229,15 +202,10 @@ Decoded controlSequence(std::string_view bytes, bool settled, int modifiers) {
         return extended(unknownKey, length);
     }
     modifiers |= p.modifiers;
-    switch (final) {
-    case '~':
-        return extended(numberedKey(p.number), modifiers, length);
-    case '$':
-        return extended(numberedKey(p.number), modifiers | shift, length);
-    case '^':
-        return extended(numberedKey(p.number), modifiers | ctrl, length);
-    case '@':
-        return extended(numberedKey(p.number), modifiers | ctrl | shift, length);
+    for (const NumberedFinal& f : numberedFinals) {
+        if (f.final == final) {
+            return extended(numberedKey(p.number), modifiers | f.modifiers, length);
+        }
     }
     return extended(letterKey(final, false), modifiers, length);
 }
@@ -252,20 +220,10 @@ unsigned char altScanCode(char c) {
             return static_cast<unsigned char>(firsts[r] + (at - rows[r]));
         }
     }
-    if (c >= '1' && c <= '9') {
-        return static_cast<unsigned char>(120 + c - '1');
+    if (const char* at = std::strchr(altDigitRow, c); at != nullptr && c != 0) {
+        return static_cast<unsigned char>(altDigitFirst + (at - altDigitRow));
     }
-    switch (c) {
-    case '0':
-        return 129;
-    case '-':
-        return 130;
-    case '=':
-        return 131;
-    case 127:
-        return 14;
-    }
-    return unknownKey;
+    return c == 127 ? altBackspace : unknownKey;
 }
 
 // ESC O, an optional modifier digit (Konsole), one final byte.

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/key_input.h"
+#include "console/key_unit.h"
 
 // Turns the bytes a terminal sends into key units: escape sequences of xterm and VTE (CSI and
 // SS3 forms, with modifier parameters), Konsole, the Linux console, rxvt and VT220, as tmux and
@@ -18,12 +18,12 @@ enum class Outcome {
 
 struct Decoded {
     Outcome outcome = Outcome::nothing;
-    KeyInput::KeyUnit unit;
+    KeyUnit unit;
     std::size_t length = 0; // bytes the key takes from the front of the input
 };
 
 // The scan code of an extended key that has no PC code of its own (an unknown sequence).
-inline constexpr unsigned char unknownKey = 255;
+inline constexpr unsigned char unknownKey = ScanCode::unknown;
 
 // Decodes the key at the front of bytes. While settled is false, bytes that could be the start
 // of a longer sequence are incomplete; once the terminal has sent nothing more for a while

@@ -3,14 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_unit.h"
+
 // The keyboard: key polls, function-key texts, line entry and the break request.
 namespace KeyInput {
-
-// One take from the keyboard: a character code 1..255, or code 0 with a scan code.
-struct KeyUnit {
-    unsigned char code = 0;
-    unsigned char scanCode = 0;
-};
 
 void resetKeys();
 void assignFunctionKey(int key, std::string_view text); // key 1..12

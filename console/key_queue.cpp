@@ -44,7 +44,7 @@ bool ready() {
     return frontKey().outcome == KeyDecoder::Outcome::key;
 }
 
-std::optional<KeyInput::KeyUnit> take() {
+std::optional<KeyUnit> take() {
     const KeyDecoder::Decoded decoded = frontKey();
     if (decoded.outcome != KeyDecoder::Outcome::key) {
         return std::nullopt;

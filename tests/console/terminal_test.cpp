@@ -119,7 +119,7 @@ class KeysThroughATerminal : public ::testing::Test {
             return onConsole([out, count] {
                 showReady();
                 for (int i = 0; i < count; ++i) {
-                    const KeyInput::KeyUnit unit = KeyInput::takeKey();
+                    const KeyUnit unit = KeyInput::takeKey();
                     const std::string text =
                         std::to_string(unit.code) + "." + std::to_string(unit.scanCode) + " ";
                     [[maybe_unused]] const ssize_t n = write(out, text.data(), text.size());
