@@ -18,9 +18,9 @@ inline constexpr int gridRows = 30;
 inline constexpr int gridColumns = 80;
 
 struct GridCell {
-    unsigned char code = ' ';   // code page 437
-    unsigned char colour = 0;   // PC palette index 0..15, on black
-    bool inverted = false;      // shown with inverted colours (the block cursor)
+    unsigned char code = ' '; // code page 437
+    unsigned char colour = 0; // PC palette index 0..15, on black
+    bool inverted = false;    // shown with inverted colours (the block cursor)
 
     friend bool operator==(const GridCell&, const GridCell&) = default;
 };

@@ -1,105 +1,108 @@
 #include "console/console_session.h"
 
-#include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console_failure.h"
-#include "console/console_signals.h"
-#include "console/key_queue.h"
 #include "console/output_pacing.h"
-#include "console/posix_terminal.h"
-#include "console/screen_grid.h"
-#include "console/screen_renderer.h"
+#include "console/text_screen.h"
 
 namespace ConsoleSession {
 namespace {
 
-// Resets the attributes, selects ASCII, shows the cursor.
-const std::string farewellStart = "\x1b[0m\x1b(B\x1b[?25h";
-// The cursor to the line below the grid, which on a terminal of 30 rows scrolls the grid up.
-const std::string belowGrid = farewellStart + "\x1b[30;1H\r\n";
-// The cursor to the start of the request line, which is erased.
-const std::string overRequest = farewellStart + "\r\x1b[2K";
+constexpr unsigned char escCode = 27;
 
-std::unique_ptr<TerminalPort> terminal;
+std::unique_ptr<ConsolePort> console;
 bool active = false;
 bool tooSmall = false;
-std::optional<ScreenRenderer> renderer;
+bool breakPending = false;
+bool ended = false;
+std::optional<KeyUnit> nextKey; // taken from the console, not yet by the program
 OutputPacing pacing;
 
-bool fitsGrid(TerminalSize size) {
-    return size.rows >= TextScreen::rows && size.columns >= TextScreen::columns;
+bool fitsGrid(ConsoleSize size) {
+    return size.rows >= gridRows && size.columns >= gridColumns;
 }
 
-void showRequest(TerminalSize size, bool atStart) {
-    std::string text = "\x1b[0m\x1b(B\x1b[H\x1b[2JPlease make the window at least 80 x 30 (it is " +
-                       std::to_string(size.columns) + " x " + std::to_string(size.rows) + ")";
-    text += atStart ? ", or press ESC to quit." : ".";
-    port().write(text);
+std::string enlargeRequest(ConsoleSize size, bool atStart) {
+    return "Please make the window at least 80 x 30 (it is " + std::to_string(size.columns) +
+           " x " + std::to_string(size.rows) + ")" + (atStart ? ", or press ESC to quit." : ".");
 }
 
-// The terminal shows the grid when the window is large enough, else the request.
+// The console shows the grid when the window is large enough, else the request.
 void checkSize() {
-    const TerminalSize size = port().size();
+    const ConsoleSize size = port().size();
     tooSmall = !fitsGrid(size);
     if (tooSmall) {
-        showRequest(size, false);
+        port().presentNotice(enlargeRequest(size, false));
+    } else {
+        present();
     }
-    renderer->forget();
-    port().setFarewell(tooSmall ? overRequest : belowGrid);
+}
+
+void takeEvents() {
+    const ConsoleEvents events = port().takeEvents();
+    breakPending = breakPending || events.breakKey;
+    ended = ended || events.endRequested;
+    if (active && (events.resized || events.continued)) {
+        checkSize();
+    }
+}
+
+[[noreturn]] void giveUp() {
+    throw ConsoleFailure("the window is smaller than 80 x 30");
 }
 
 // At set-up: waits until the window holds the grid. ESC or Ctrl+C gives up; other keys typed
 // meanwhile are dropped.
 void waitForGrid() {
-    const TerminalSize none{-1, -1};
-    TerminalSize shown = none;
+    std::optional<ConsoleSize> shown;
     for (;;) {
-        const TerminalSize size = port().size();
+        const ConsoleSize size = port().size();
         tooSmall = !fitsGrid(size);
         if (!tooSmall) {
-            port().setFarewell(belowGrid);
             return;
         }
+        const ConsoleEvents events = port().takeEvents();
+        if (events.continued) {
+            shown.reset();
+        }
         if (size != shown) {
-            showRequest(size, true);
-            port().setFarewell(overRequest);
+            port().presentNotice(enlargeRequest(size, true));
             shown = size;
         }
-        if (ConsoleSignals::endRequested()) {
+        ended = ended || events.endRequested;
+        if (ended) {
             throw BreakRequest{};
         }
-        if (ConsoleSignals::takeBreak()) {
-            throw ConsoleFailure("the window is smaller than 80 x 30");
+        if (events.breakKey || std::exchange(breakPending, false)) {
+            giveUp();
         }
-        if (ConsoleSignals::takeContinued()) {
-            port().resume();
-            shown = none;
-        }
-        ConsoleSignals::takeResized();
-        while (const auto key = KeyQueue::take()) {
-            if (key->code == 27) {
-                throw ConsoleFailure("the window is smaller than 80 x 30");
+        while (const std::optional<KeyUnit> key = port().takeKey()) {
+            if (key->code == escCode) {
+                giveUp();
             }
         }
-        port().wait(KeyQueue::settleWaitMs());
+        port().wait(-1);
     }
 }
 
 } // namespace
 
-TerminalPort& port() {
-    if (!terminal) {
-        terminal = makePosixTerminal();
+ConsolePort& port() {
+    if (!console) {
+        console = makeSystemConsole();
     }
-    return *terminal;
+    return *console;
 }
 
-void usePort(std::unique_ptr<TerminalPort> replacement) {
-    terminal = std::move(replacement);
+void usePort(std::unique_ptr<ConsolePort> replacement) {
+    console = std::move(replacement);
     active = false;
     tooSmall = false;
-    renderer.reset();
+    breakPending = false;
+    ended = false;
+    nextKey.reset();
     pacing = OutputPacing{};
 }
 
@@ -109,7 +112,6 @@ void start() {
     }
     port().open();
     active = true;
-    renderer.emplace(port().utf8());
     waitForGrid();
 }
 
@@ -117,46 +119,68 @@ void stop() {
     if (!active) {
         return;
     }
-    flush();
+    present();
     port().close();
     active = false;
 }
 
-void flush() {
-    if (!active || tooSmall || ConsoleSignals::terminalLost()) {
+void present() {
+    if (!active || tooSmall) {
         return;
     }
-    const std::string bytes = renderer->update(TextScreen::grid());
-    if (!bytes.empty()) {
-        port().write(bytes);
-    }
+    port().present(TextScreen::grid());
     pacing.written(port().now());
 }
 
 void printed() {
     service();
     if (pacing.printNow(port().now())) {
-        flush();
+        present();
     }
 }
 
-void waitForTerminal(int timeoutMs) {
-    flush();
+void service() {
+    if (active) {
+        takeEvents();
+    }
+}
+
+bool keyReady() {
+    if (!nextKey) {
+        nextKey = port().takeKey();
+    }
+    return nextKey.has_value();
+}
+
+std::optional<KeyUnit> takeKey() {
+    keyReady();
+    return std::exchange(nextKey, std::nullopt);
+}
+
+void wait(int timeoutMs) {
+    present();
     port().wait(timeoutMs);
     pacing.waited();
 }
 
-void service() {
-    if (!active) {
-        return;
-    }
-    if (ConsoleSignals::takeContinued()) {
-        port().resume();
-        ConsoleSignals::noteResized();
-    }
-    if (ConsoleSignals::takeResized()) {
-        checkSize();
-    }
+void discardInput() {
+    nextKey.reset();
+    port().discardInput();
+}
+
+bool takeBreak() {
+    takeEvents();
+    return std::exchange(breakPending, false);
+}
+
+void clearBreak() {
+    takeEvents();
+    breakPending = false;
+}
+
+bool endRequested() {
+    takeEvents();
+    return ended;
 }
 
 } // namespace ConsoleSession

@@ -1,31 +1,45 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
-#include "console/terminal_port.h"
+#include "console/console_port.h"
 
-// The terminal as the console uses it: taking it over and giving it back, keeping it showing
-// the grid, and acting on window changes and continuation after a stop.
+// The console as the program uses it: taking it over and giving it back, the request to enlarge
+// a small window, keeping the console showing the grid at a bounded rate, and the events it
+// reports (breaks, ends, window changes, continuation after a stop).
 namespace ConsoleSession {
 
-// The terminal in use: the process's own unless tests put another in its place.
-TerminalPort& port();
-// Puts port in place of the terminal, with the session not started (tests).
-void usePort(std::unique_ptr<TerminalPort> port);
+// The console in use: the system's own unless tests put another in its place.
+ConsolePort& port();
+// Puts port in place of the console, with the session not started and no event pending (tests).
+void usePort(std::unique_ptr<ConsolePort> port);
 
-// Takes the terminal over, unless already done. While the window is smaller than the grid it
+// Takes the console over, unless already done. While the window is smaller than the grid it
 // shows a request to enlarge it and waits; ESC or Ctrl+C there fails with ConsoleFailure.
 void start();
-// Shows the grid a last time and gives the terminal back; idempotent.
+// Shows the grid a last time and gives the console back; idempotent.
 void stop();
 
-// Makes the terminal show the grid now.
-void flush();
-// After a print item: acts on window changes, and writes the changes at a bounded rate.
+// Makes the console show the grid now.
+void present();
+// After a print item: acts on events, and presents the changes at a bounded rate.
 void printed();
-// Waits for the terminal (a key, a signal, or timeoutMs); shows the grid first.
-void waitForTerminal(int timeoutMs);
-// Acts on window changes and on continuation after a stop.
+// Acts on the events the console reports: a window change shows the grid or the request.
 void service();
+
+// Whether a key unit can be taken; takes nothing.
+bool keyReady();
+std::optional<KeyUnit> takeKey();
+// Waits for the console (a key, an event, or timeoutMs); shows the grid first.
+void wait(int timeoutMs);
+// Drops the keys typed and not yet taken.
+void discardInput();
+
+// True once per break (Ctrl+C or Ctrl+Break).
+bool takeBreak();
+void clearBreak();
+// The program must end: a signal or the console asked for it; stays set.
+bool endRequested();
 
 } // namespace ConsoleSession

@@ -1,14 +1,10 @@
 #include "console/key_input.h"
 
 #include <array>
-#include <optional>
 #include <string>
 
 #include "console/console_failure.h"
 #include "console/console_session.h"
-#include "console/console_signals.h"
-#include "console/key_input_state.h"
-#include "console/key_queue.h"
 
 namespace KeyInput {
 namespace {
@@ -23,11 +19,11 @@ int functionKeyIndex(KeyUnit unit) {
     if (unit.code != 0) {
         return -1;
     }
-    if (unit.scanCode >= 59 && unit.scanCode <= 68) {
-        return unit.scanCode - 59;
+    if (unit.scanCode >= ScanCode::f1 && unit.scanCode <= ScanCode::f10) {
+        return unit.scanCode - ScanCode::f1;
     }
-    if (unit.scanCode == 133 || unit.scanCode == 134) {
-        return unit.scanCode - 133 + 10;
+    if (unit.scanCode == ScanCode::f11 || unit.scanCode == ScanCode::f12) {
+        return unit.scanCode - ScanCode::f11 + 10;
     }
     return -1;
 }
@@ -39,14 +35,14 @@ KeyUnit firstOfExpansion() {
 }
 
 bool unitReady() {
-    return !pendingExpansion.empty() || KeyQueue::ready();
+    return !pendingExpansion.empty() || ConsoleSession::keyReady();
 }
 
 std::optional<KeyUnit> nextUnit() {
     if (!pendingExpansion.empty()) {
         return firstOfExpansion();
     }
-    const std::optional<KeyUnit> key = KeyQueue::take();
+    const std::optional<KeyUnit> key = ConsoleSession::takeKey();
     if (!key) {
         return key;
     }
@@ -57,17 +53,16 @@ std::optional<KeyUnit> nextUnit() {
     return key;
 }
 
-// A signal that ends the program, or a terminal that has gone away.
+// A signal that ends the program, or a console that has gone away.
 void checkEnd() {
-    if (ConsoleSignals::endRequested()) {
+    if (ConsoleSession::endRequested()) {
         throw BreakRequest{};
     }
 }
 
-// One wait for the terminal: shows the grid first, and waits no longer than an unfinished
-// sequence needs to settle.
-void waitForTerminal() {
-    ConsoleSession::waitForTerminal(KeyQueue::settleWaitMs());
+// One wait for the console: shows the grid first.
+void waitForConsole() {
+    ConsoleSession::wait(-1);
     checkEnd();
     ConsoleSession::service();
 }
@@ -77,7 +72,7 @@ void waitForTerminal() {
 void resetKeys() {
     functionTexts.fill({});
     pendingExpansion.clear();
-    ConsoleSignals::clearBreak();
+    ConsoleSession::clearBreak();
 }
 
 void assignFunctionKey(int key, std::string_view text) {
@@ -87,25 +82,21 @@ void assignFunctionKey(int key, std::string_view text) {
     functionTexts[key - 1] = std::string(text.substr(0, longestText));
 }
 
-std::string pollKey() {
+std::optional<KeyUnit> pollKey() {
     checkEnd();
     ConsoleSession::service();
     if (!unitReady()) {
-        ConsoleSession::flush();
-        return {};
+        ConsoleSession::present();
+        return std::nullopt;
     }
     checkBreak();
-    const KeyUnit unit = *nextUnit();
-    if (unit.code != 0) {
-        return std::string(1, static_cast<char>(unit.code));
-    }
-    return std::string{'\0', static_cast<char>(unit.scanCode)};
+    return nextUnit();
 }
 
 void awaitKey() {
     checkEnd();
     while (!unitReady()) {
-        waitForTerminal();
+        waitForConsole();
     }
 }
 
@@ -115,23 +106,17 @@ KeyUnit takeKey() {
         if (const std::optional<KeyUnit> unit = nextUnit()) {
             return *unit;
         }
-        waitForTerminal();
+        waitForConsole();
     }
 }
 
 void checkBreak() {
     checkEnd();
-    if (ConsoleSignals::takeBreak()) {
+    if (ConsoleSession::takeBreak()) {
         pendingExpansion.clear();
-        KeyQueue::clear();
-        ConsoleSession::port().discardInput();
+        ConsoleSession::discardInput();
         throw BreakRequest{};
     }
-}
-
-void resetInput() {
-    resetKeys();
-    KeyQueue::clear();
 }
 
 } // namespace KeyInput

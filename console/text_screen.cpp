@@ -4,15 +4,12 @@
 #include <string>
 
 #include "console/console_failure.h"
-#include "console/console_session.h"
-#include "console/key_input.h"
-#include "console/screen_grid.h"
 
 namespace TextScreen {
 namespace {
 
 struct Model {
-    Grid cells{};
+    CellGrid cells{};
     int colour = 15;
     int row = 1;
     int column = 1;
@@ -61,25 +58,9 @@ void advance(bool lastOfText) {
     }
 }
 
-// The item placement rule: an item that does not fit into the rest of the row, but would fit
-// into a row of its own, starts on the next row.
-void placeItem(std::size_t length) {
-    const bool fits = model.column + static_cast<int>(length) - 1 <= columns;
-    if (!model.wrapPending && !fits && length <= columns) {
-        endLine();
-    }
-}
-
-void printItem(std::string_view text) {
-    placeItem(text.size());
-    writeText(text);
-    ConsoleSession::printed();
-}
-
 } // namespace
 
-void setUpScreen() {
-    ConsoleSession::start();
+void establish() {
     if (!model.established) {
         model = Model{};
         model.established = true;
@@ -114,14 +95,11 @@ void writeText(std::string_view text) {
     }
 }
 
-void printText(std::string_view text) {
-    KeyInput::checkBreak();
-    printItem(text);
-}
-
-void printNumber(float value) {
-    KeyInput::checkBreak();
-    printItem(formatNumber(value));
+void placeItem(std::size_t length) {
+    const bool fits = model.column + static_cast<int>(length) - 1 <= columns;
+    if (!model.wrapPending && !fits && length <= columns) {
+        endLine();
+    }
 }
 
 void endLine() {
@@ -156,10 +134,6 @@ void invertCell() {
     cellAtCursor().inverted = !cellAtCursor().inverted;
 }
 
-void restoreScreen() {
-    ConsoleSession::stop();
-}
-
 Cell cellAt(int row, int column) {
     checkPosition(row, column);
     const GridCell& cell = model.cells[(row - 1) * columns + column - 1];
@@ -188,7 +162,7 @@ int currentColour() {
     return model.colour;
 }
 
-const Grid& grid() {
+const CellGrid& grid() {
     return model.cells;
 }
 void resetModel() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/screen.h"
 #include "console/text_screen.h"
 #include "frontend/title_block.h"
 
@@ -27,7 +28,7 @@ constexpr int barCells = 40;
 // One character at one cell, followed by a line end.
 void putGlyph(int row, int column, int code) {
     TextScreen::moveCursor(row, column);
-    TextScreen::printText(TextScreen::charOf(code));
+    Screen::printText(TextScreen::charOf(code));
     TextScreen::endLine();
 }
 
@@ -54,33 +55,33 @@ void drawBox() {
 void drawCaption(std::string_view logName, std::string_view outName) {
     TextScreen::moveCursor(9, 10);
     TextScreen::setColour(7);
-    TextScreen::printText("Extracting from ");
+    Screen::printText("Extracting from ");
     TextScreen::setColour(11);
-    TextScreen::printText(logName);
+    Screen::printText(logName);
     TextScreen::setColour(7);
-    TextScreen::printText(" to ");
+    Screen::printText(" to ");
     TextScreen::setColour(11);
-    TextScreen::printText(outName);
+    Screen::printText(outName);
     TextScreen::endLine();
 }
 
 void drawScale() {
     TextScreen::moveCursor(13, 10);
     TextScreen::setColour(7);
-    TextScreen::printText(" 0                   50                  100%");
+    Screen::printText(" 0                   50                  100%");
     TextScreen::endLine();
 }
 
 void drawFoundLine(float foundCount, std::string_view uniqueLabel, std::string_view logName) {
     TextScreen::moveCursor(16, 10);
     TextScreen::setColour(7);
-    TextScreen::printText("Found");
+    Screen::printText("Found");
     TextScreen::setColour(12);
-    TextScreen::printNumber(foundCount);
+    Screen::printNumber(foundCount);
     TextScreen::setColour(7);
-    TextScreen::printText(uniqueLabel);
-    TextScreen::printText("matching records in ");
-    TextScreen::printText(logName);
+    Screen::printText(uniqueLabel);
+    Screen::printText("matching records in ");
+    Screen::printText(logName);
     TextScreen::endLine();
 }
 
@@ -102,10 +103,10 @@ void ProgressPanel::showMemberStatus(std::string_view member, float foundCount,
     logName_ = logName;
     TextScreen::moveCursor(15, 10);
     TextScreen::setColour(7);
-    TextScreen::printText("Processing: ");
+    Screen::printText("Processing: ");
     TextScreen::setColour(14);
     // The four spaces wipe the tail of a slightly longer previous member.
-    TextScreen::printText(std::string(member) + "    ");
+    Screen::printText(std::string(member) + "    ");
     TextScreen::endLine();
     drawFoundLine(foundCount, uniqueLabel, logName);
 }
@@ -120,8 +121,8 @@ void ProgressPanel::updateBar(float processedCount, float sizeEstimate) {
 void ProgressPanel::showFinalCount(float listLinesRead, float foundCount) {
     TextScreen::moveCursor(15, 10);
     TextScreen::setColour(7);
-    TextScreen::printText("Number of processed membership records ");
-    TextScreen::printNumber(listLinesRead);
+    Screen::printText("Number of processed membership records ");
+    Screen::printNumber(listLinesRead);
     TextScreen::endLine();
     if (listLinesRead >= 1) {
         drawFoundLine(foundCount, uniqueLabel_, logName_);
@@ -143,7 +144,7 @@ void paintBarCells(int p) {
     for (int j = 1; j <= 2; ++j) {
         TextScreen::moveCursor(barRow, start + j + 10);
         TextScreen::setColour(14);
-        TextScreen::printText(TextScreen::charOf(fullBlock));
+        Screen::printText(TextScreen::charOf(fullBlock));
         TextScreen::endLine();
     }
 }

@@ -1,6 +1,7 @@
 #include "frontend/help_screen.h"
 
 #include "console/key_input.h"
+#include "console/screen.h"
 #include "console/text_screen.h"
 #include "frontend/title_block.h"
 #include "frontend/wait_key.h"
@@ -45,11 +46,11 @@ void showHelpScreen() {
     drawTitleBlock();
     TextScreen::setColour(7);
     for (const char* row : helpRows) {
-        TextScreen::printText(row);
+        Screen::printText(row);
         TextScreen::endLine();
     }
     TextScreen::setColour(14);
-    TextScreen::printText(closingLine);
+    Screen::printText(closingLine);
     TextScreen::endLine();
     waitForKey();
 }

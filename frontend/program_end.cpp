@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/screen.h"
 #include "console/text_screen.h"
 
 int exitStatus(ProgramEnd end) {
@@ -21,7 +22,7 @@ int exitStatus(ProgramEnd end) {
 }
 
 void endProgram(const ProgramOutcome& outcome) {
-    TextScreen::restoreScreen();
+    Screen::restoreScreen();
     if (!outcome.report.empty()) {
         std::fprintf(stderr, "%s\n", outcome.report.c_str());
     }

@@ -1,6 +1,7 @@
 #include "frontend/start_screen.h"
 
 #include "console/key_input.h"
+#include "console/screen.h"
 #include "console/text_screen.h"
 #include "frontend/title_block.h"
 #include "frontend/wait_key.h"
@@ -22,13 +23,26 @@ constexpr MenuEntry menuEntries[] = {
 
 constexpr int menuColumn = 10;
 
+// The menu's keys as the key poll gives them: ESC, and the texts of F10, F1 and F2.
+struct MenuKey {
+    KeyUnit unit;
+    MenuChoice choice;
+};
+
+constexpr MenuKey menuKeys[] = {
+    {{27, 0}, MenuChoice::quit},
+    {{'+', 0}, MenuChoice::help},
+    {{'@', 0}, MenuChoice::unique},
+    {{'#', 0}, MenuChoice::allRecords},
+};
+
 void drawMenu() {
     for (const MenuEntry& entry : menuEntries) {
         TextScreen::moveCursor(entry.row, menuColumn);
         TextScreen::setColour(14);
-        TextScreen::printText(entry.keyName);
+        Screen::printText(entry.keyName);
         TextScreen::setColour(7);
-        TextScreen::printText(entry.description);
+        Screen::printText(entry.description);
         TextScreen::endLine();
     }
 }
@@ -36,7 +50,7 @@ void drawMenu() {
 } // namespace
 
 void drawStartScreen(RunCounters& counters) {
-    TextScreen::setUpScreen();
+    Screen::setUpScreen();
     TextScreen::clearScreen();
     KeyInput::checkBreak();
     KeyInput::resetKeys();
@@ -52,18 +66,11 @@ void drawStartScreen(RunCounters& counters) {
 
 MenuChoice waitMenuChoice() {
     for (;;) {
-        const std::string key = waitForKey();
-        if (key == "\x1b") {
-            return MenuChoice::quit;
-        }
-        if (key == "+") {
-            return MenuChoice::help;
-        }
-        if (key == "@") {
-            return MenuChoice::unique;
-        }
-        if (key == "#") {
-            return MenuChoice::allRecords;
+        const KeyUnit key = waitForKey();
+        for (const MenuKey& entry : menuKeys) {
+            if (key == entry.unit) {
+                return entry.choice;
+            }
         }
     }
 }

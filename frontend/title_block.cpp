@@ -1,5 +1,6 @@
 #include "frontend/title_block.h"
 
+#include "console/screen.h"
 #include "console/text_screen.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr const char* titleLines[] = {
 void drawTitleBlock() {
     TextScreen::setColour(11);
     for (const char* line : titleLines) {
-        TextScreen::printText(line);
+        Screen::printText(line);
         TextScreen::endLine();
     }
 }

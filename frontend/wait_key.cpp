@@ -2,12 +2,11 @@
 
 #include "console/key_input.h"
 
-std::string waitForKey() {
+KeyUnit waitForKey() {
     for (;;) {
         KeyInput::awaitKey();
-        std::string key = KeyInput::pollKey();
-        if (!key.empty()) {
-            return key;
+        if (const std::optional<KeyUnit> key = KeyInput::pollKey()) {
+            return *key;
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
+#include "console/key_unit.h"
 
-// Waits, without using the processor, until a key can be taken, and returns its text as the key
-// poll gives it (never empty). Serves the menu and the help screen.
-std::string waitForKey();
+// Waits, without using the processor, until a key can be taken, and returns its unit as the key
+// poll gives it. Serves the menu and the help screen.
+KeyUnit waitForKey();

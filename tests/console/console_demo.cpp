@@ -5,9 +5,11 @@
 
 #include "console/console_failure.h"
 #include "console/key_input.h"
+#include "console/screen.h"
 #include "console/text_screen.h"
 
 using namespace TextScreen;
+using namespace Screen;
 
 namespace {
 

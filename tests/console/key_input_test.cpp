@@ -1,16 +1,18 @@
 #include "console/key_input.h"
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "console/console_failure.h"
-#include "console/console_testing.h"
-#include "console/text_screen.h"
+#include "console/screen.h"
 #include "console_fixture.h"
 
 using namespace KeyInput;
-using ConsoleTesting::typeBytes;
+using ConsoleTesting::pressKey;
+using ConsoleTesting::typeText;
+using PcKeys::Key;
 
 namespace {
 
@@ -26,112 +28,141 @@ class Keys : public ConsoleTest {
     }
 };
 
-std::string extendedKey(unsigned char scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
+std::optional<KeyUnit> character(char c) {
+    return KeyUnit{static_cast<unsigned char>(c), 0};
 }
 
-TEST_F(Keys, PollWithNothingTypedReturnsEmptyEveryTime) {
+std::optional<KeyUnit> extended(unsigned char scanCode) {
+    return KeyUnit{0, scanCode};
+}
+
+TEST_F(Keys, PollWithNothingTypedGivesNothingEveryTime) {
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(pollKey(), "");
+        EXPECT_EQ(pollKey(), std::nullopt);
     }
 }
 
 TEST_F(Keys, FunctionKeysWithTextsGiveTheirTextsLikeTheTypedCharacters) {
-    typeBytes("\x1bOP@\x1bOQ\x1b[21~+");
-    for (const char* expected : {"@", "@", "#", "+", "+"}) {
-        EXPECT_EQ(pollKey(), expected);
+    pressKey(Key::f1);
+    typeText("@");
+    pressKey(Key::f2);
+    pressKey(Key::f10);
+    typeText("+");
+    for (const char expected : {'@', '@', '#', '+', '+'}) {
+        EXPECT_EQ(pollKey(), character(expected));
     }
-    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(pollKey(), std::nullopt);
 }
 
 TEST_F(Keys, KeysWithoutTextGiveCodeZeroAndTheirScanCode) {
-    typeBytes("\x1bOR\x1b[1;2P\x1b[24~\x1b[D\x1b");
-    EXPECT_EQ(pollKey(), extendedKey(61)); // F3
-    EXPECT_EQ(pollKey(), extendedKey(84)); // Shift+F1: not F1, so no "@"
-    EXPECT_EQ(pollKey(), extendedKey(134));
-    EXPECT_EQ(pollKey(), extendedKey(75));
-    EXPECT_EQ(pollKey(), "\x1b");
+    pressKey(Key::f3);
+    pressKey(Key::f1, PcKeys::shift);
+    pressKey(Key::f12);
+    pressKey(Key::left);
+    typeText("\x1b");
+    EXPECT_EQ(pollKey(), extended(61));
+    EXPECT_EQ(pollKey(), extended(84)); // Shift+F1: not F1, so no "@"
+    EXPECT_EQ(pollKey(), extended(134));
+    EXPECT_EQ(pollKey(), extended(75));
+    EXPECT_EQ(pollKey(), character(27));
 }
 
 TEST_F(Keys, LongTextIsDeliveredWholeBeforeKeysTypedAfterIt) {
     assignFunctionKey(5, "abc");
-    typeBytes("\x1b[15~x");
-    for (const char* expected : {"a", "b", "c", "x", ""}) {
-        EXPECT_EQ(pollKey(), expected);
+    pressKey(Key::f5);
+    typeText("x");
+    for (const char expected : {'a', 'b', 'c', 'x'}) {
+        EXPECT_EQ(pollKey(), character(expected));
     }
+    EXPECT_EQ(pollKey(), std::nullopt);
 }
 
 TEST_F(Keys, TextsAreCutToFifteenCharactersAndEmptyTextRemovesOne) {
     assignFunctionKey(12, "0123456789abcdefghij");
     assignFunctionKey(1, "");
-    typeBytes("\x1b[24~\x1bOP");
+    pressKey(Key::f12);
+    pressKey(Key::f1);
     std::string delivered;
     for (int i = 0; i < 15; ++i) {
-        delivered += pollKey();
+        delivered += static_cast<char>(pollKey().value().code);
     }
     EXPECT_EQ(delivered, "0123456789abcde");
-    EXPECT_EQ(pollKey(), extendedKey(59));
+    EXPECT_EQ(pollKey(), extended(59));
 }
 
 TEST_F(Keys, KeyNumbersOutsideOneToTwelveFailWithCode5AndChangeNothing) {
     for (const int key : {0, 13, -1}) {
         EXPECT_THROW(assignFunctionKey(key, "x"), ConsoleFailure) << key;
     }
-    typeBytes("\x1bOP");
-    EXPECT_EQ(pollKey(), "@");
+    pressKey(Key::f1);
+    EXPECT_EQ(pollKey(), character('@'));
 }
 
 TEST_F(Keys, ResetEmptiesTextsAndExpansionButKeepsTypeAhead) {
     assignFunctionKey(3, "xyz");
-    typeBytes("\x1bORq");
-    EXPECT_EQ(pollKey(), "x");
+    pressKey(Key::f3);
+    typeText("q");
+    EXPECT_EQ(pollKey(), character('x'));
     resetKeys();
-    EXPECT_EQ(pollKey(), "q");
-    typeBytes("\x1bOP");
-    EXPECT_EQ(pollKey(), extendedKey(59));
+    EXPECT_EQ(pollKey(), character('q'));
+    pressKey(Key::f1);
+    EXPECT_EQ(pollKey(), extended(59));
 }
 
-TEST_F(Keys, TakeKeyGivesCodesBackspaceAndExtendedKeys) {
-    typeBytes("A\x7f\r\x1b[C");
-    EXPECT_EQ(takeKey().code, 'A');
-    EXPECT_EQ(takeKey().code, 8);
-    EXPECT_EQ(takeKey().code, 13);
-    const KeyUnit right = takeKey();
-    EXPECT_EQ(right.code, 0);
-    EXPECT_EQ(right.scanCode, 77);
+TEST_F(Keys, TakeKeyGivesEveryUnitAsTyped) {
+    typeText("A\x08\r");
+    pressKey(Key::right);
+    EXPECT_EQ(takeKey(), character('A'));
+    EXPECT_EQ(takeKey(), character(8));
+    EXPECT_EQ(takeKey(), character(13));
+    EXPECT_EQ(takeKey(), extended(77));
 }
 
 TEST_F(Keys, AwaitKeyTakesNothing) {
-    typeBytes("z");
+    typeText("z");
     awaitKey();
     awaitKey();
-    EXPECT_EQ(pollKey(), "z");
+    EXPECT_EQ(pollKey(), character('z'));
+}
+
+TEST_F(Keys, AwaitKeyLeavesABreakWhileWaitingToThePoll) {
+    ConsoleTesting::breakWhileWaiting();
+    typeText("z");
+    EXPECT_NO_THROW(awaitKey());
+    EXPECT_THROW(pollKey(), BreakRequest);
 }
 
 TEST_F(Keys, BreakInPollActsOnlyWithTheNextKeyWhichIsDiscarded) {
     ConsoleTesting::requestBreak();
-    EXPECT_EQ(pollKey(), "");
-    typeBytes("\x1bOPq");
+    EXPECT_EQ(pollKey(), std::nullopt);
+    pressKey(Key::f1);
+    typeText("q");
     EXPECT_THROW(pollKey(), BreakRequest);
-    EXPECT_EQ(pollKey(), ""); // the type-ahead went with it
-    typeBytes("r");
-    EXPECT_EQ(pollKey(), "r");
+    EXPECT_EQ(pollKey(), std::nullopt); // the type-ahead went with it
+    typeText("r");
+    EXPECT_EQ(pollKey(), character('r'));
 }
 
 TEST_F(Keys, BreakDiscardsThePendingExpansion) {
     assignFunctionKey(4, "long");
-    typeBytes("\x1bOS");
-    EXPECT_EQ(pollKey(), "l");
+    pressKey(Key::f4);
+    EXPECT_EQ(pollKey(), character('l'));
     ConsoleTesting::requestBreak();
     EXPECT_THROW(pollKey(), BreakRequest);
-    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(pollKey(), std::nullopt);
 }
 
 TEST_F(Keys, BreakEndsTakeKeyAtOnceEvenWithKeysWaiting) {
-    typeBytes("abc");
+    typeText("abc");
     ConsoleTesting::requestBreak();
     EXPECT_THROW(takeKey(), BreakRequest);
-    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(pollKey(), std::nullopt);
+}
+
+TEST_F(Keys, BreakWhileTakeKeyWaitsEndsIt) {
+    ConsoleTesting::breakWhileWaiting();
+    typeText("a"); // typed after the break: never taken by this wait
+    EXPECT_THROW(takeKey(), BreakRequest);
 }
 
 TEST_F(Keys, ResetKeysClearsAPendingBreak) {
@@ -141,12 +172,12 @@ TEST_F(Keys, ResetKeysClearsAPendingBreak) {
 }
 
 TEST_F(Keys, SignalToEndStopsEveryWaitAndPrintAndStaysSet) {
-    typeBytes("k");
+    typeText("k");
     ConsoleTesting::requestEnd();
     EXPECT_THROW(awaitKey(), BreakRequest);
     EXPECT_THROW(pollKey(), BreakRequest);
     EXPECT_THROW(takeKey(), BreakRequest);
-    EXPECT_THROW(TextScreen::printText("x"), BreakRequest);
+    EXPECT_THROW(Screen::printText("x"), BreakRequest);
     resetKeys();
     EXPECT_THROW(checkBreak(), BreakRequest);
 }

@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "console/console_failure.h"
-
-#include "console/console_testing.h"
 #include "console/key_input.h"
 #include "console/text_screen.h"
 #include "console_fixture.h"
 
 using namespace TextScreen;
-using ConsoleTesting::typeBytes;
+using ConsoleTesting::typeText;
 using KeyInput::readAnswer;
+using PcKeys::Key;
 
 namespace {
 
@@ -52,7 +51,7 @@ class LineEntry : public ConsoleTest {
 };
 
 struct EntryCase {
-    std::vector<std::string> typed; // one arrival each; the last ends with Enter
+    std::vector<ConsoleTesting::Typed> typed; // the last ends with Enter
     std::string answer;
     std::string shown; // row 13 after the prompt "P: "
 };
@@ -60,13 +59,11 @@ struct EntryCase {
 class Editing : public LineEntry, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(Editing, AnswerAndEcho) {
-    for (const std::string& bytes : GetParam().typed) {
-        typeBytes(bytes);
-    }
+    ConsoleTesting::type(GetParam().typed);
     EXPECT_EQ(readAnswer("P: "), GetParam().answer);
     std::string shown = "P: " + GetParam().shown;
     shown.erase(shown.find_last_not_of(' ') + 1);
-    EXPECT_EQ(trimmedRow(13), shown);
+    EXPECT_EQ(shownRow(13), shown);
     EXPECT_EQ(cursorRow(), 14);
     EXPECT_EQ(cursorColumn(), 1);
 }
@@ -75,14 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, Editing,
     ::testing::Values(
         EntryCase{{"LOG.TXT\r"}, "LOG.TXT", "LOG.TXT"},
-        EntryCase{{"abc\x7f\r"}, "ab", "ab"},         // Backspace as 127
-        EntryCase{{"abc\x08\x08x\r"}, "ax", "ax"},    // Backspace as 8
-        EntryCase{{"abc\x1b[D\r"}, "ab", "ab"},       // Left arrow erases
-        EntryCase{{"abc\x1b", "\r"}, "", ""},         // ESC erases everything
-        EntryCase{{"abc\x1b", "de\r"}, "de", "de"},   // and typing goes on after the prompt
-        EntryCase{{"\x1b", "\x7f", "q\r"}, "q", "q"}, // ESC and Backspace on an empty line
-        EntryCase{{"\x1bOQ\x1b[21~\r"}, "#+", "#+"},  // F2 and F10 give their texts
-        EntryCase{{"a\x1b[Cb\x1b[H\r"},
+        EntryCase{{"abc\x08\x08x\r"}, "ax", "ax"},       // Backspace
+        EntryCase{{"abc", Key::left, "\r"}, "ab", "ab"}, // Left arrow erases
+        EntryCase{{"abc\x1b\r"}, "", ""},                // ESC erases everything
+        EntryCase{{"abc\x1b"
+                   "de\r"},
+                  "de",
+                  "de"},                                  // and typing goes on after the prompt
+        EntryCase{{"\x1b\x08q\r"}, "q", "q"},             // ESC and Backspace on an empty line
+        EntryCase{{Key::f2, Key::f10, "\r"}, "#+", "#+"}, // F2 and F10 give their texts
+        EntryCase{{"a", Key::right, "b", Key::home, "\r"},
                   std::string("a\0b\0", 4),
                   std::string("a\0b\0", 4)},   // Right arrow and Home: code 0
         EntryCase{{"a\tb\r"}, "a\tb", "a\tb"}, // control codes are kept and shown
@@ -90,50 +89,51 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{{"  x, y\r"}, "x", "  x, y"}, EntryCase{{"\r"}, "", ""}));
 
 TEST_F(LineEntry, PromptIsWrittenInTheCurrentColourWithNothingAdded) {
-    typeBytes("\r");
+    typeText("\r");
     readAnswer("Input log filename: ");
     EXPECT_EQ(rowText(13).substr(0, 21), "Input log filename:  ");
     EXPECT_EQ(cellAt(13, 1).colour, 7);
 }
 
 TEST_F(LineEntry, KeepsTheFirst255CharactersAndEditsAtTheLimit) {
-    typeBytes(std::string(300, 'k') + "\x7f" + "z" + "w\r");
+    typeText(std::string(300, 'k') + "\x08" + "z" + "w\r");
     const std::string answer = readAnswer("");
     EXPECT_EQ(answer, std::string(254, 'k') + "z");
 }
 
 TEST_F(LineEntry, EraseCrossesBackIntoEarlierRows) {
     moveCursor(13, 70);
-    typeBytes(std::string(15, 'a') + std::string(6, '\x7f') + "\r");
+    typeText(std::string(15, 'a') + std::string(6, '\x08') + "\r");
     EXPECT_EQ(readAnswer("P: "), std::string(9, 'a'));
     EXPECT_EQ(rowText(13).substr(69), "P: " + std::string(8, 'a'));
-    EXPECT_EQ(trimmedRow(14), "a");
+    EXPECT_EQ(shownRow(14), "a");
     EXPECT_EQ(cursorRow(), 15);
 }
 
 TEST_F(LineEntry, TextEndingInColumn80LeavesTheCursorTwoRowsDown) {
-    typeBytes(std::string(77, 'x') + "\r");
+    typeText(std::string(77, 'x') + "\r");
     readAnswer("P: ");
     EXPECT_EQ(cursorRow(), 15);
     EXPECT_EQ(cursorColumn(), 1);
 }
 
 TEST_F(LineEntry, BreakWhileWaitingEndsTheEntryAtOnce) {
-    typeBytes("ab");
-    ConsoleTesting::requestBreak();
+    typeText("ab");
+    ConsoleTesting::breakWhileWaiting();
+    typeText("cd\r"); // typed after the break: never taken
     EXPECT_THROW(readAnswer("P: "), BreakRequest);
+    EXPECT_EQ(shownRow(13), "P: ab");
 }
 
 TEST_F(LineEntry, BlockCursorIsShownWhileWaitingAndRemovedWhenTheWaitEnds) {
-    typeBytes("ab"); // no Enter: the fake terminal then runs out of keys, as if gone away
+    typeText("ab");
+    ConsoleTesting::breakWhileWaiting();
     EXPECT_THROW(readAnswer("P: "), BreakRequest);
-    const std::string output = ConsoleTesting::terminalOutput();
-    // The blank cell after "P: ab" was shown inverted, white on white, while the entry waited ...
-    const std::size_t inverted = output.find("P: ab\x1b[0;97;107m \x1b[0;30;40m");
-    EXPECT_NE(inverted, std::string::npos);
-    // ... and plain again afterwards.
-    EXPECT_TRUE(output.ends_with("\x1b[13;6H ")) << output.substr(inverted);
-    EXPECT_EQ(trimmedRow(13), "P: ab");
+    const GridCell waiting = ConsoleTesting::shown().gridAtWait[12 * columns + 5];
+    EXPECT_EQ(waiting, (GridCell{' ', 0, true}));
+    Screen::restoreScreen();
+    const GridCell after = ConsoleTesting::shown().grid[12 * columns + 5];
+    EXPECT_EQ(after, (GridCell{' ', 0, false}));
 }
 
 } // namespace

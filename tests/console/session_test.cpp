@@ -1,36 +1,30 @@
+#include "console/console_session.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "console/console_failure.h"
-#include "console/console_testing.h"
 #include "console/key_input.h"
+#include "console/screen.h"
 #include "console/text_screen.h"
+#include "console_testing.h"
 
 using namespace TextScreen;
+using Screen::printText;
+using Screen::restoreScreen;
+using Screen::setUpScreen;
 
 namespace {
 
-const std::string clearTerminal = "\x1b[0m\x1b[?25l\x1b(B\x1b[H\x1b[2J";
-const std::string farewell = "\x1b[0m\x1b(B\x1b[?25h";
-
 class Session : public ::testing::Test {
   protected:
-    void SetUp() override { ConsoleTesting::useFakeTerminal(); }
+    void SetUp() override { ConsoleTesting::useFakeConsole(); }
 };
 
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 TEST_F(Session, SmallWindowAtSetUpShowsARequestAndEscGivesUpWithCode5) {
-    ConsoleTesting::resizeFakeTerminal(24, 72);
-    ConsoleTesting::typeBytes("x");
-    ConsoleTesting::typeBytes("\x1b");
+    ConsoleTesting::resizeFakeConsole(24, 72);
+    ConsoleTesting::typeText("x\x1b");
     try {
         setUpScreen();
         FAIL() << "set-up went on in a small window";
@@ -38,70 +32,69 @@ TEST_F(Session, SmallWindowAtSetUpShowsARequestAndEscGivesUpWithCode5) {
         EXPECT_EQ(failure.code, 5);
     }
     restoreScreen();
-    const std::string output = ConsoleTesting::terminalOutput();
-    EXPECT_NE(output.find("Please make the window at least 80 x 30 (it is 72 x 24), or press ESC "
-                          "to quit."),
-              std::string::npos);
-    EXPECT_EQ(output.find("\x1b[?25l"), std::string::npos); // no grid was drawn
-    EXPECT_TRUE(output.ends_with(farewell + "\r\x1b[2K")) << output;
+    const ConsoleTesting::Shown shown = ConsoleTesting::shown();
+    EXPECT_EQ(shown.allNotices,
+              "Please make the window at least 80 x 30 (it is 72 x 24), or press ESC to quit.\n");
+    EXPECT_EQ(shown.presents, 0); // no grid was drawn
+    EXPECT_EQ(shown.closes, 1);
 }
 
 TEST_F(Session, CtrlCAtTheRequestAlsoGivesUpWithCode5) {
-    ConsoleTesting::resizeFakeTerminal(30, 79);
+    ConsoleTesting::resizeFakeConsole(30, 79);
     ConsoleTesting::requestBreak();
     EXPECT_THROW(setUpScreen(), ConsoleFailure);
     EXPECT_NO_THROW(KeyInput::checkBreak()); // the request was used up
 }
 
-TEST_F(Session, SetUpDrawsTheGridAtTheFirstFlushOnly) {
+TEST_F(Session, BreakWhileWaitingAtTheRequestGivesUpHavingShownItOnce) {
+    ConsoleTesting::resizeFakeConsole(24, 80);
+    ConsoleTesting::breakWhileWaiting();
+    EXPECT_THROW(setUpScreen(), ConsoleFailure);
+    EXPECT_EQ(ConsoleTesting::shown().allNotices,
+              "Please make the window at least 80 x 30 (it is 80 x 24), or press ESC to quit.\n");
+}
+
+TEST_F(Session, SetUpInALargeWindowPresentsTheGridAtTheFirstPrint) {
+    ConsoleTesting::resizeFakeConsole(40, 100);
     setUpScreen();
     clearScreen();
     setColour(14);
     printText("Hello");
-    const std::string output = ConsoleTesting::terminalOutput();
-    EXPECT_EQ(output.rfind(clearTerminal, 0), 0U);
-    EXPECT_EQ(count(output, clearTerminal), 1U);
-    EXPECT_NE(output.find("\x1b[1;1H\x1b[0;93;40mHello"), std::string::npos);
+    const ConsoleTesting::Shown shown = ConsoleTesting::shown();
+    EXPECT_TRUE(shown.open);
+    EXPECT_EQ(shown.allNotices, "");
+    EXPECT_EQ(shown.grid[0], (GridCell{'H', 14, false}));
 }
 
-TEST_F(Session, RestoreShowsTheLastScreenAndGoesBelowItOnce) {
+TEST_F(Session, RestoreShowsTheLastScreenAndClosesOnce) {
     setUpScreen();
     clearScreen();
     moveCursor(15, 10);
-    writeText("Number of processed membership records");
+    writeText("N");
     restoreScreen();
     restoreScreen();
-    const std::string output = ConsoleTesting::terminalOutput();
-    EXPECT_NE(output.find("\x1b[0;97;40mNumber of processed"), std::string::npos);
-    EXPECT_TRUE(output.ends_with(farewell + "\x1b[30;1H\r\n"));
-    EXPECT_EQ(count(output, farewell), 1U);
+    const ConsoleTesting::Shown shown = ConsoleTesting::shown();
+    EXPECT_EQ(shown.grid[14 * columns + 9], (GridCell{'N', 15, false}));
+    EXPECT_FALSE(shown.open);
+    EXPECT_EQ(shown.closes, 1);
 }
 
-TEST_F(Session, ShrunkWindowKeepsTheModelAndRepaintsWhenLargeAgain) {
+TEST_F(Session, ShrunkWindowKeepsTheModelAndPresentsItWhenLargeAgain) {
     setUpScreen();
     clearScreen();
     printText("before");
-    ConsoleTesting::resizeFakeTerminal(25, 80);
+    ConsoleTesting::resizeFakeConsole(25, 80);
     printText(" during");
-    std::string output = ConsoleTesting::terminalOutput();
-    EXPECT_TRUE(output.ends_with("Please make the window at least 80 x 30 (it is 80 x 25)."));
-    EXPECT_EQ(output.find("during"), std::string::npos);
+    ConsoleTesting::Shown shown = ConsoleTesting::shown();
+    EXPECT_EQ(shown.notice, "Please make the window at least 80 x 30 (it is 80 x 25).");
+    EXPECT_EQ(shown.grid[7], GridCell{}); // " during" was not presented
     EXPECT_EQ(rowText(1).substr(0, 13), "before during");
 
-    ConsoleTesting::resizeFakeTerminal(40, 100);
+    ConsoleTesting::resizeFakeConsole(40, 100);
     printText(" after");
-    output = ConsoleTesting::terminalOutput();
-    const std::size_t repaint = output.rfind(clearTerminal);
-    ASSERT_NE(repaint, std::string::npos);
-    EXPECT_NE(output.find("before during after", repaint), std::string::npos);
-}
-
-TEST_F(Session, ProgramEndWhileTheWindowIsSmallErasesTheRequestLine) {
-    setUpScreen();
-    ConsoleTesting::resizeFakeTerminal(10, 40);
-    printText("x");
-    restoreScreen();
-    EXPECT_TRUE(ConsoleTesting::terminalOutput().ends_with(farewell + "\r\x1b[2K"));
+    shown = ConsoleTesting::shown();
+    EXPECT_EQ(shown.notice, "");
+    EXPECT_EQ(shown.grid[18], (GridCell{'r', 15, false}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "console/console_failure.h"
 #include "console/key_input.h"
+#include "console/screen.h"
 #include "console/text_screen.h"
 #include "pty_child.h"
 
@@ -44,7 +45,7 @@ int onConsole(const std::function<void()>& body) {
     } catch (...) {
         status = other;
     }
-    TextScreen::restoreScreen();
+    Screen::restoreScreen();
     termios after{};
     if (tcgetattr(STDIN_FILENO, &after) != 0) {
         return status; // the terminal has gone
@@ -55,9 +56,9 @@ int onConsole(const std::function<void()>& body) {
 }
 
 void showReady() {
-    TextScreen::setUpScreen();
+    Screen::setUpScreen();
     TextScreen::clearScreen();
-    TextScreen::printText("ready");
+    Screen::printText("ready");
 }
 
 TEST(Terminal, DrawsColouredGlyphsAndGivesTheSettingsBack) {
@@ -67,8 +68,8 @@ TEST(Terminal, DrawsColouredGlyphsAndGivesTheSettingsBack) {
             showReady();
             TextScreen::setColour(14);
             TextScreen::moveCursor(10, 10);
-            TextScreen::printText(TextScreen::charOf(218) + TextScreen::charOf(196) +
-                                  TextScreen::charOf(191));
+            Screen::printText(TextScreen::charOf(218) + TextScreen::charOf(196) +
+                              TextScreen::charOf(191));
             KeyInput::takeKey();
         });
     });
@@ -93,8 +94,8 @@ TEST(Terminal, WithoutUtf8TheBoxUsesTheLineDrawingSet) {
         return onConsole([] {
             showReady();
             TextScreen::moveCursor(10, 10);
-            TextScreen::printText(TextScreen::charOf(218) + TextScreen::charOf(196) +
-                                  TextScreen::charOf(191) + "a" + TextScreen::charOf(130));
+            Screen::printText(TextScreen::charOf(218) + TextScreen::charOf(196) +
+                              TextScreen::charOf(191) + "a" + TextScreen::charOf(130));
             KeyInput::takeKey();
         });
     });
@@ -202,7 +203,7 @@ TEST(Terminal, WindowShrunkLaterIsRepaintedWhenLargeAgain) {
             showReady();
             KeyInput::awaitKey();
             KeyInput::pollKey();
-            TextScreen::printText(" again");
+            Screen::printText(" again");
             KeyInput::takeKey();
         });
     });
@@ -269,7 +270,7 @@ TEST(Terminal, CtrlCInTheMenuActsWithTheNextKey) {
             showReady();
             for (;;) {
                 KeyInput::awaitKey();
-                if (KeyInput::pollKey() == "q") {
+                if (KeyInput::pollKey() == KeyUnit{'q', 0}) {
                     return;
                 }
             }
@@ -289,7 +290,7 @@ TEST(Terminal, ItemsPrintedJustBeforeALongPauseAreShownDuringIt) {
         KeyInput::awaitKey();
         for (int i = 1; i <= 20; ++i) { // the items of one member
             TextScreen::moveCursor(15, 10);
-            TextScreen::printText("item " + std::to_string(i) + "  ");
+            Screen::printText("item " + std::to_string(i) + "  ");
         }
         sleep(5); // a long log scan: no console call at all
         return 0;

@@ -9,6 +9,9 @@
 #include "console_fixture.h"
 
 using namespace TextScreen;
+using Screen::printNumber;
+using Screen::printText;
+using Screen::setUpScreen;
 
 namespace {
 
@@ -40,7 +43,7 @@ TEST_F(Grid, SecondSetUpKeepsCellsAndCursorButResetsColour) {
     moveCursor(4, 5);
     writeText("abc");
     setUpScreen();
-    EXPECT_EQ(trimmedRow(4), "    abc");
+    EXPECT_EQ(shownRow(4), "    abc");
     expectCursor({4, 8, false});
     EXPECT_EQ(currentColour(), 15);
 }
@@ -59,13 +62,13 @@ TEST_F(Grid, BottomRightCellOwesTheScrollUntilTheNextCharacter) {
     moveCursor(30, 80);
     writeText("a");
     expectCursor({30, 80, true});
-    EXPECT_EQ(trimmedRow(1), "top");
+    EXPECT_EQ(shownRow(1), "top");
 
     writeText("b");
     expectCursor({30, 2, false});
     EXPECT_EQ(cellAt(29, 80).code, 'a');
-    EXPECT_EQ(trimmedRow(30), "b");
-    EXPECT_EQ(trimmedRow(1), "");
+    EXPECT_EQ(shownRow(30), "b");
+    EXPECT_EQ(shownRow(1), "");
 }
 
 TEST_F(Grid, MovingTheCursorCancelsTheOwedScroll) {
@@ -75,7 +78,7 @@ TEST_F(Grid, MovingTheCursorCancelsTheOwedScroll) {
     writeText("a");
     moveCursor(30, 80);
     writeText("b");
-    EXPECT_EQ(trimmedRow(1), "top");
+    EXPECT_EQ(shownRow(1), "top");
     EXPECT_EQ(cellAt(30, 80).code, 'b');
 }
 
@@ -92,7 +95,7 @@ TEST_F(Grid, TextRunningPastTheBottomScrollsWithinOneText) {
     writeText("abcd");
     EXPECT_EQ(cellAt(29, 79).code, 'a');
     EXPECT_EQ(cellAt(29, 80).code, 'b');
-    EXPECT_EQ(trimmedRow(30), "cd");
+    EXPECT_EQ(shownRow(30), "cd");
     expectCursor({30, 3, false});
 }
 
@@ -102,9 +105,9 @@ TEST_F(Grid, EndLineOnTheBottomRowScrollsTheWholeGrid) {
     moveCursor(30, 1);
     writeText("last");
     endLine();
-    EXPECT_EQ(trimmedRow(1), "");
-    EXPECT_EQ(trimmedRow(29), "last");
-    EXPECT_EQ(trimmedRow(30), "");
+    EXPECT_EQ(shownRow(1), "");
+    EXPECT_EQ(shownRow(29), "last");
+    EXPECT_EQ(shownRow(30), "");
     EXPECT_EQ(cellAt(30, 1).colour, 0);
     expectCursor({30, 1, false});
 }
@@ -113,7 +116,7 @@ TEST_F(Grid, EndLineAfterOwedWrapScrollsTwice) {
     moveCursor(30, 71);
     writeText(std::string(10, 'z'));
     endLine();
-    EXPECT_EQ(trimmedRow(28), std::string(70, ' ') + std::string(10, 'z'));
+    EXPECT_EQ(shownRow(28), std::string(70, ' ') + std::string(10, 'z'));
     expectCursor({30, 1, false});
 }
 
@@ -129,7 +132,7 @@ TEST_F(Grid, WritingReplacesOnlyTheCellsItCovers) {
     moveCursor(1, 3);
     setColour(14);
     writeText("ab");
-    EXPECT_EQ(trimmedRow(1), "01ab456789");
+    EXPECT_EQ(shownRow(1), "01ab456789");
     EXPECT_EQ(cellAt(1, 2).colour, 7);
     EXPECT_EQ(cellAt(1, 3).colour, 14);
     EXPECT_EQ(cellAt(1, 5).colour, 7);
@@ -140,7 +143,7 @@ TEST_F(Grid, ClearScreenBlanksAndHomesButKeepsTheColour) {
     moveCursor(10, 10);
     writeText("xyz");
     clearScreen();
-    EXPECT_EQ(trimmedRow(10), "");
+    EXPECT_EQ(shownRow(10), "");
     expectCursor({1, 1, false});
     writeText("k");
     EXPECT_EQ(cellAt(1, 1).colour, 14);
@@ -179,18 +182,18 @@ TEST_F(Grid, ItemAfterOwedWrapIsWrittenWithoutExtraLineEnd) {
     moveCursor(30, 80);
     writeText("a");
     printText("hello");
-    EXPECT_EQ(trimmedRow(30), "hello");
+    EXPECT_EQ(shownRow(30), "hello");
     EXPECT_EQ(cellAt(29, 80).code, 'a');
 }
 
 TEST_F(Grid, NumbersArePlacedByTheirFormattedLength) {
     moveCursor(3, 76);
     printNumber(12345678); // " 1.234568E+7 ": 13 cells
-    EXPECT_EQ(trimmedRow(4), " 1.234568E+7");
+    EXPECT_EQ(shownRow(4), " 1.234568E+7");
     printText("Found");
     printNumber(3);
     printText("unique ");
-    EXPECT_EQ(trimmedRow(4), " 1.234568E+7 Found 3 unique");
+    EXPECT_EQ(shownRow(4), " 1.234568E+7 Found 3 unique");
 }
 
 TEST_F(Grid, StepBackCrossesRowsAndOwedWrap) {
@@ -241,19 +244,19 @@ TEST_F(Grid, PrintItemsRunTheBreakCheckFirst) {
     moveCursor(2, 1);
     ConsoleTesting::requestBreak();
     EXPECT_THROW(printText("x"), BreakRequest);
-    EXPECT_EQ(trimmedRow(2), "");
+    EXPECT_EQ(shownRow(2), "");
     ConsoleTesting::requestBreak();
     EXPECT_THROW(printNumber(1), BreakRequest);
-    EXPECT_EQ(trimmedRow(2), "");
+    EXPECT_EQ(shownRow(2), "");
     printText("y"); // the flag was cleared when acted on
-    EXPECT_EQ(trimmedRow(2), "y");
+    EXPECT_EQ(shownRow(2), "y");
 }
 
 TEST_F(Grid, WriteTextAndEndLineRunNoBreakCheck) {
     ConsoleTesting::requestBreak();
     writeText("x");
     endLine();
-    EXPECT_EQ(trimmedRow(1), "x");
+    EXPECT_EQ(shownRow(1), "x");
     EXPECT_THROW(KeyInput::checkBreak(), BreakRequest);
 }
 

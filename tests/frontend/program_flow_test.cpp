@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_screen.h"
+#include "console_fixture.h"
 #include "tests/files/temp_dir.h"
 
 namespace {
@@ -15,7 +15,7 @@ const std::string indent(9, ' ');
 class Session : public ::testing::Test {
   protected:
     void SetUp() override {
-        ConsoleTesting::useFakeTerminal();
+        ConsoleTesting::useFakeConsole();
         dir.write("log.txt", "2024-01-02 Q1AB  CW\r\n"
                              "2024-01-03 Q1ABC CW\r\n"
                              "2024-01-04 Q2CD/P SSB\r\n"
@@ -33,14 +33,14 @@ class Session : public ::testing::Test {
 };
 
 TEST_F(Session, EscapeQuitsLeavingTheMenu) {
-    ConsoleTesting::typeBytes("\x1b");
+    ConsoleTesting::typeText("\x1b");
     EXPECT_EQ(runSession().end, ProgramEnd::quit);
     EXPECT_EQ(shownRow(6), indent + "[F1] - find only single record of any Member");
     EXPECT_EQ(shownRow(13), "");
 }
 
 TEST_F(Session, HelpThenAFreshStartScreen) {
-    ConsoleTesting::typeBytes("\x1b[21~\x1bOP+z\x1b");
+    ConsoleTesting::type({PcKeys::Key::f10, PcKeys::Key::f1, "+z\x1b"});
     EXPECT_EQ(runSession().end, ProgramEnd::quit);
     EXPECT_EQ(shownRow(10), indent + "[F10] - help");
     EXPECT_EQ(shownRow(29), "");
@@ -48,22 +48,23 @@ TEST_F(Session, HelpThenAFreshStartScreen) {
 
 TEST_F(Session, CompletedJobsEndOnTheFinalCount) {
     const struct {
-        const char* key;
+        ConsoleTesting::Typed key;
         const char* mode;
         const char* output;
         const char* found;
     } cases[] = {
-        {"\x1bOP", "", "2024-01-02 Q1AB  CW\r\n2024-01-04 Q2CD/P SSB\r\n",
+        {PcKeys::Key::f1, "", "2024-01-02 Q1AB  CW\r\n2024-01-04 Q2CD/P SSB\r\n",
          "Found 2 unique matching records in "},
         {"#", "SSB", "2024-01-05 Q1AB  SSB\r\n2024-01-04 Q2CD/P SSB\r\n",
          "Found 2 matching records in "},
-        {"\x1bOQ", "", "2024-01-02 Q1AB  CW\r\n2024-01-05 Q1AB  SSB\r\n2024-01-04 Q2CD/P SSB\r\n",
+        {PcKeys::Key::f2, "",
+         "2024-01-02 Q1AB  CW\r\n2024-01-05 Q1AB  SSB\r\n2024-01-04 Q2CD/P SSB\r\n",
          "Found 3 matching records in "},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        ConsoleTesting::useFakeTerminal();
-        ConsoleTesting::typeBytes(c.key + answers("log.txt", "list.txt", "out.txt", c.mode));
+        SCOPED_TRACE(c.output);
+        ConsoleTesting::useFakeConsole();
+        ConsoleTesting::type({c.key, answers("log.txt", "list.txt", "out.txt", c.mode)});
         EXPECT_EQ(runSession().end, ProgramEnd::completed);
         EXPECT_EQ(dir.read("out.txt"), c.output);
         EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  2");
@@ -82,8 +83,8 @@ TEST_F(Session, FailuresAfterTheChoiceEndOnTheErrorScreen) {
                  {"log.txt", "list.txt", "no/such/dir/out.txt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.log) + " " + c.list + " " + c.out);
-        ConsoleTesting::useFakeTerminal();
-        ConsoleTesting::typeBytes("@" + answers(c.log, c.list, c.out, ""));
+        ConsoleTesting::useFakeConsole();
+        ConsoleTesting::typeText("@" + answers(c.log, c.list, c.out, ""));
         EXPECT_EQ(runSession().end, ProgramEnd::errorScreen);
         EXPECT_EQ(shownRow(1), "File not found!");
         EXPECT_EQ(shownRow(2), "Input files must be in same directory with this program.");
@@ -94,7 +95,7 @@ TEST_F(Session, FailuresAfterTheChoiceEndOnTheErrorScreen) {
 
 // The start sequence acts on a pending break; it ends the program, not as a failure.
 TEST_F(Session, BreakRequestIsNoFailure) {
-    ConsoleTesting::typeBytes("#");
+    ConsoleTesting::typeText("#");
     ConsoleTesting::requestBreak();
     EXPECT_EQ(runSession().end, ProgramEnd::breakRequest);
 }

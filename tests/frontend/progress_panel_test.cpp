@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_screen.h"
+#include "console_fixture.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One line of eight bytes: past the bar from the first member on.
         BarCase{8, 2, 41}, BarCase{8, 1e7F, 41}));
 
-class Panel : public FakeScreenTest {
+class Panel : public ConsoleTest {
   protected:
     std::string barRow() const { return TextScreen::rowText(11).substr(9, 44); }
     ProgressPanel panel;

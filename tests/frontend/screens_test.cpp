@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/key_input.h"
-#include "fake_screen.h"
+#include "console_fixture.h"
 #include "frontend/error_screen.h"
 #include "frontend/help_screen.h"
 #include "frontend/job_dialog.h"
@@ -22,7 +22,7 @@ std::vector<std::string> allRows() {
     return rows;
 }
 
-class Screens : public FakeScreenTest {
+class Screens : public ConsoleTest {
   protected:
     RunCounters counters;
 };
@@ -57,13 +57,13 @@ TEST_F(Screens, StartScreen) {
 
     // A second start over a changed screen gives the same screen.
     TextScreen::moveCursor(15, 20);
-    TextScreen::printText("leftover");
+    Screen::printText("leftover");
     drawStartScreen(counters);
     EXPECT_EQ(allRows(), expected);
 }
 
 struct MenuCase {
-    const char* typed;
+    std::vector<ConsoleTesting::Typed> typed;
     MenuChoice choice;
 };
 
@@ -72,23 +72,25 @@ class MenuKeys : public Screens, public ::testing::WithParamInterface<MenuCase> 
 TEST_P(MenuKeys, ChoiceAndNothingElseChanges) {
     drawStartScreen(counters);
     const std::vector<std::string> before = allRows();
-    ConsoleTesting::typeBytes(GetParam().typed);
+    ConsoleTesting::type(GetParam().typed);
     EXPECT_EQ(waitMenuChoice(), GetParam().choice);
     EXPECT_EQ(allRows(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MenuKeys,
-    ::testing::Values(MenuCase{"\x1bOP", MenuChoice::unique}, MenuCase{"@", MenuChoice::unique},
-                      MenuCase{"\x1bOQ", MenuChoice::allRecords},
-                      MenuCase{"#", MenuChoice::allRecords}, MenuCase{"\x1b[21~", MenuChoice::help},
-                      MenuCase{"+", MenuChoice::help}, MenuCase{"\x1b", MenuChoice::quit},
-                      // Letters, digits, Enter, F3, F9, an arrow and Delete are discarded.
-                      MenuCase{"a5\r\x1bOR\x1b[20~\x1b[A\x1b[3~#", MenuChoice::allRecords}));
+    ::testing::Values(
+        MenuCase{{PcKeys::Key::f1}, MenuChoice::unique}, MenuCase{{"@"}, MenuChoice::unique},
+        MenuCase{{PcKeys::Key::f2}, MenuChoice::allRecords},
+        MenuCase{{"#"}, MenuChoice::allRecords}, MenuCase{{PcKeys::Key::f10}, MenuChoice::help},
+        MenuCase{{"+"}, MenuChoice::help}, MenuCase{{"\x1b"}, MenuChoice::quit},
+        // Letters, digits, Enter, F3, F9, an arrow and Delete are discarded.
+        MenuCase{{"a5\r", PcKeys::Key::f3, PcKeys::Key::f9, PcKeys::Key::up, PcKeys::Key::del, "#"},
+                 MenuChoice::allRecords}));
 
 TEST_F(Screens, HelpScreenTakesOneKey) {
     drawStartScreen(counters);
-    ConsoleTesting::typeBytes("\x1bOPx");
+    ConsoleTesting::type({PcKeys::Key::f1, "x"});
     showHelpScreen();
     const std::vector<std::string> rows = allRows();
     EXPECT_EQ(rows[0], "CALLSIEVE v. 1.00");
@@ -103,7 +105,7 @@ TEST_F(Screens, HelpScreenTakesOneKey) {
     EXPECT_EQ(TextScreen::cursorRow(), 30);
     EXPECT_EQ(TextScreen::cursorColumn(), 1);
     // F1 left the help screen and is gone; the next key is still there.
-    EXPECT_EQ(KeyInput::pollKey(), "x");
+    EXPECT_EQ(KeyInput::pollKey(), (KeyUnit{'x', 0}));
 }
 
 TEST_F(Screens, DialogFillsTheJob) {
@@ -114,7 +116,7 @@ TEST_F(Screens, DialogFillsTheJob) {
     } cases[] = {{MenuChoice::unique, true, "unique "}, {MenuChoice::allRecords, false, ""}};
     for (const auto& c : cases) {
         drawStartScreen(counters);
-        ConsoleTesting::typeBytes("the.log\r  the.lst\rthe.out\rCW\r");
+        ConsoleTesting::typeText("the.log\r  the.lst\rthe.out\rCW\r");
         const ExtractionJob job = runJobDialog(c.choice);
         EXPECT_EQ(job.logName, "the.log");
         EXPECT_EQ(job.listName, "the.lst");
@@ -135,7 +137,7 @@ TEST_F(Screens, DialogFillsTheJob) {
 TEST_F(Screens, ErrorScreenKeepsTheColour) {
     for (int colour : {7, 14}) {
         TextScreen::moveCursor(12, 10);
-        TextScreen::printText("run screen");
+        Screen::printText("run screen");
         TextScreen::setColour(colour);
         showErrorScreen();
         std::vector<std::string> expected(30);

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console_testing.h"
-#include "console/key_decoder.h"
 #include "console/key_input.h"
+#include "console/posix/key_bytes.h"
+#include "console/posix/key_decoder.h"
+#include "console_testing.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -58,16 +59,24 @@ void decodeAll(const std::vector<std::string>& pieces, unsigned char eraseCode,
     FUZZ_CHECK(!"the decoder made no progress");
 }
 
-// The same pieces typed at the fake terminal and polled until no key is left.
-void pollAll(const std::vector<std::string>& pieces, std::size_t bytes) {
-    ConsoleTesting::useFakeTerminal();
+// The same pieces taken as key units, each piece settled before the next arrives, and polled
+// with function-key texts on the fake console until no key is left.
+void pollAll(const std::vector<std::string>& pieces, std::size_t bytes, unsigned char eraseCode) {
+    ConsoleTesting::useFakeConsole();
     KeyInput::assignFunctionKey(1, "@");
     KeyInput::assignFunctionKey(2, "a longer text!!"); // 15 characters, the most a key holds
+    KeyBytes held;
+    std::int64_t now = 0;
     for (const std::string& piece : pieces) {
-        ConsoleTesting::typeBytes(piece);
+        held.add(piece, now);
+        now += KeyBytes::escWaitMs;
+        while (const std::optional<KeyUnit> unit = held.take(now, eraseCode)) {
+            ConsoleTesting::typeUnit(*unit);
+        }
     }
+    FUZZ_CHECK(held.settleWaitMs(now) == -1); // settled bytes always make keys
     for (std::size_t polls = 0; polls <= 15 * bytes; ++polls) {
-        if (KeyInput::pollKey().empty()) {
+        if (!KeyInput::pollKey()) {
             return;
         }
     }
@@ -84,6 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string stream = input.rest();
     const std::vector<std::string> pieces = arrivals(stream, cutMask);
     decodeAll(pieces, eraseCode, pauseMask);
-    pollAll(pieces, stream.size());
+    pollAll(pieces, stream.size(), eraseCode);
     return 0;
 }

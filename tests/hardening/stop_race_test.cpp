@@ -13,6 +13,7 @@
 
 #include "console/console_session.h"
 #include "console/key_input.h"
+#include "console/screen.h"
 #include "console/text_screen.h"
 #include "pty_child.h"
 
@@ -56,18 +57,18 @@ TEST(StopRace, ContinuationBeforeTheStopTookEffectCancelsTheStop) {
             setenv("LANG", "C.UTF-8", 1);
             const pid_t self = getpid();
             [[maybe_unused]] const ssize_t n = write(jobPipe[1], &self, sizeof self);
-            TextScreen::setUpScreen();
+            Screen::setUpScreen();
             TextScreen::clearScreen();
-            TextScreen::printText("ready");
-            ConsoleSession::flush();
+            Screen::printText("ready");
+            ConsoleSession::present();
             // More than the terminal takes while it reads nothing: this write waits, and so
             // will the farewell that Ctrl+Z writes.
             writeAll(std::string(1 << 20, '.'));
             TextScreen::moveCursor(2, 1);
-            TextScreen::printText("going on");
-            ConsoleSession::flush();
+            Screen::printText("going on");
+            ConsoleSession::present();
             KeyInput::awaitKey();
-            TextScreen::restoreScreen();
+            Screen::restoreScreen();
             return 0;
         });
     });

@@ -1,11 +1,10 @@
-#include "console/screen_renderer.h"
+#include "console/posix/vt_renderer.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-using TextScreen::Grid;
-using TextScreen::GridCell;
+using Grid = CellGrid;
 
 namespace {
 
@@ -23,8 +22,8 @@ std::size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
-TEST(ScreenRenderer, FirstUpdateClearsAndDrawsEveryCellOnBlack) {
-    ScreenRenderer renderer(true);
+TEST(VtRenderer, FirstUpdateClearsAndDrawsEveryCellOnBlack) {
+    VtRenderer renderer(true);
     const std::string out = renderer.update(Grid{});
     ASSERT_EQ(out.rfind(clear, 0), 0U);
     // Blank cells in colour 0 on black: one colour change, one cursor move per row, 2400 spaces.
@@ -34,15 +33,15 @@ TEST(ScreenRenderer, FirstUpdateClearsAndDrawsEveryCellOnBlack) {
     EXPECT_EQ(out.size(), clear.size() + 10 + 2400 + 9 * 6 + 21 * 7);
 }
 
-TEST(ScreenRenderer, UnchangedGridWritesNothing) {
-    ScreenRenderer renderer(true);
+TEST(VtRenderer, UnchangedGridWritesNothing) {
+    VtRenderer renderer(true);
     Grid grid{};
     renderer.update(grid);
     EXPECT_EQ(renderer.update(grid), "");
 }
 
-TEST(ScreenRenderer, ChangedCellsOnlyWithMovesAndColoursWhereNeeded) {
-    ScreenRenderer renderer(true);
+TEST(VtRenderer, ChangedCellsOnlyWithMovesAndColoursWhereNeeded) {
+    VtRenderer renderer(true);
     Grid grid{};
     renderer.update(grid);
     for (int column = 10; column <= 12; ++column) {
@@ -53,8 +52,8 @@ TEST(ScreenRenderer, ChangedCellsOnlyWithMovesAndColoursWhereNeeded) {
     EXPECT_EQ(renderer.update(grid), "\x1b[6;10H\x1b[0;93;40mAAA\x1b[0;37;40mB\x1b[7;1HC");
 }
 
-TEST(ScreenRenderer, CursorPositionIsUnknownAfterTheLastColumn) {
-    ScreenRenderer renderer(true);
+TEST(VtRenderer, CursorPositionIsUnknownAfterTheLastColumn) {
+    VtRenderer renderer(true);
     Grid grid{};
     renderer.update(grid);
     at(grid, 3, 80) = {'x', 0, false};
@@ -62,10 +61,10 @@ TEST(ScreenRenderer, CursorPositionIsUnknownAfterTheLastColumn) {
     EXPECT_EQ(renderer.update(grid), "\x1b[3;80Hx\x1b[4;1Hy");
 }
 
-TEST(ScreenRenderer, PaletteIndicesMapToAnsiColours) {
+TEST(VtRenderer, PaletteIndicesMapToAnsiColours) {
     const int foregrounds[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
     for (int colour = 0; colour < 16; ++colour) {
-        ScreenRenderer renderer(true);
+        VtRenderer renderer(true);
         Grid grid{};
         for (GridCell& cell : grid) {
             cell.inverted = true; // no cell in a plain colour yet
@@ -78,8 +77,8 @@ TEST(ScreenRenderer, PaletteIndicesMapToAnsiColours) {
     }
 }
 
-TEST(ScreenRenderer, InvertedCellHasWhiteBackgroundAndComplementColour) {
-    ScreenRenderer renderer(true);
+TEST(VtRenderer, InvertedCellHasWhiteBackgroundAndComplementColour) {
+    VtRenderer renderer(true);
     Grid grid{};
     at(grid, 2, 2) = {'k', 7, false};
     renderer.update(grid);
@@ -89,8 +88,8 @@ TEST(ScreenRenderer, InvertedCellHasWhiteBackgroundAndComplementColour) {
     EXPECT_EQ(renderer.update(grid), "\x1b[2;2H\x1b[0;37;40mk");
 }
 
-TEST(ScreenRenderer, Utf8GlyphsForTheBox) {
-    ScreenRenderer renderer(true);
+TEST(VtRenderer, Utf8GlyphsForTheBox) {
+    VtRenderer renderer(true);
     Grid grid{};
     renderer.update(grid);
     at(grid, 10, 10) = {218, 7, false};
@@ -99,8 +98,8 @@ TEST(ScreenRenderer, Utf8GlyphsForTheBox) {
     EXPECT_EQ(renderer.update(grid), "\x1b[10;10H\x1b[0;37;40m\u250C\u2500\u2510");
 }
 
-TEST(ScreenRenderer, FallbackSwitchesToLineDrawingOnlyForLines) {
-    ScreenRenderer renderer(false);
+TEST(VtRenderer, FallbackSwitchesToLineDrawingOnlyForLines) {
+    VtRenderer renderer(false);
     Grid grid{};
     renderer.update(grid);
     at(grid, 11, 10) = {179, 7, false};
@@ -112,14 +111,36 @@ TEST(ScreenRenderer, FallbackSwitchesToLineDrawingOnlyForLines) {
               "\x1b[11;10H\x1b(0\x1b[0;37;40mxa\x1b(Ba\x1b[0;93;103m \x1b[0;37;40m?");
 }
 
-TEST(ScreenRenderer, ForgetRepaintsEverything) {
-    ScreenRenderer renderer(true);
+TEST(VtRenderer, ForgetRepaintsEverything) {
+    VtRenderer renderer(true);
     Grid grid{};
     renderer.update(grid);
     renderer.forget();
     const std::string out = renderer.update(grid);
     EXPECT_EQ(out.rfind(clear, 0), 0U);
     EXPECT_EQ(count(out, " "), 2400U);
+}
+
+const std::string farewell = "\x1b[0m\x1b(B\x1b[?25h";
+
+TEST(VtRenderer, NoticeReplacesTheGridWhichIsRepaintedAfterIt) {
+    VtRenderer renderer(true);
+    Grid grid{};
+    renderer.update(grid);
+    EXPECT_EQ(renderer.notice("Please enlarge"), "\x1b[0m\x1b(B\x1b[H\x1b[2JPlease enlarge");
+    const std::string out = renderer.update(grid);
+    EXPECT_EQ(out.rfind(clear, 0), 0U);
+    EXPECT_EQ(count(out, " "), 2400U);
+}
+
+TEST(VtRenderer, FarewellGoesBelowTheGridOrErasesTheNoticeLine) {
+    VtRenderer renderer(true);
+    renderer.update(Grid{});
+    EXPECT_EQ(renderer.farewell(), farewell + "\x1b[30;1H\r\n");
+    renderer.notice("small");
+    EXPECT_EQ(renderer.farewell(), farewell + "\r\x1b[2K");
+    renderer.update(Grid{});
+    EXPECT_EQ(renderer.farewell(), farewell + "\x1b[30;1H\r\n");
 }
 
 } // namespace

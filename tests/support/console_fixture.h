@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console_testing.h"
+#include "console/screen.h"
 #include "console/text_screen.h"
+#include "console_testing.h"
 
-// A fresh fake terminal with the screen set up and cleared, as every screen of the program
-// finds it.
-class FakeScreenTest : public ::testing::Test {
+// The console on a fresh fake, with the screen set up and cleared, as every screen of the
+// program finds it.
+class ConsoleTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ConsoleTesting::useFakeTerminal();
-        TextScreen::setUpScreen();
+        ConsoleTesting::useFakeConsole();
+        Screen::setUpScreen();
         TextScreen::clearScreen();
     }
 };

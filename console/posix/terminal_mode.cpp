@@ -1,6 +1,7 @@
-#include "console/terminal_mode.h"
+#include "console/posix/terminal_mode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 
 #include <termios.h>
@@ -23,6 +24,9 @@ volatile std::sig_atomic_t farewellIndex = 0;
 void writeAll(const char* bytes, std::size_t length) {
     while (length > 0) {
         const ssize_t n = ::write(out, bytes, length);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             return;
         }
@@ -42,15 +46,20 @@ bool save(int inFd, int outFd) {
     return true;
 }
 
-void enterRaw() {
-    termios mode = saved;
+termios rawFrom(const termios& own) {
+    termios mode = own;
     mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
     mode.c_lflag |= ISIG;
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
+    return mode;
+}
+
+bool enterRaw() {
+    const termios mode = rawFrom(saved);
     raw = 1;
-    tcsetattr(in, TCSANOW, &mode);
+    return tcsetattr(in, TCSANOW, &mode) == 0;
 }
 
 void setFarewell(std::string_view bytes) {
@@ -68,7 +77,8 @@ void restore() {
     raw = 0;
     const int index = farewellIndex;
     writeAll(farewells[index], farewellLengths[index]);
-    tcsetattr(in, TCSADRAIN, &saved);
+    while (tcsetattr(in, TCSADRAIN, &saved) != 0 && errno == EINTR) {
+    }
 }
 
 unsigned char eraseCode() {

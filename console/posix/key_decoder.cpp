@@ -1,4 +1,4 @@
-#include "console/key_decoder.h"
+#include "console/posix/key_decoder.h"
 
 #include <charconv>
 #include <cstring>

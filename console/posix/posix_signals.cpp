@@ -1,36 +1,37 @@
-#include "console/console_signals.h"
+#include "console/posix/posix_signals.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "console/terminal_mode.h"
+#include "console/console_failure.h"
+#include "console/posix/terminal_mode.h"
 
-namespace ConsoleSignals {
+namespace PosixSignals {
 namespace {
 
-volatile std::sig_atomic_t breakFlag = 0;
-volatile std::sig_atomic_t endFlag = 0;
-volatile std::sig_atomic_t lostFlag = 0;
-volatile std::sig_atomic_t resizedFlag = 0;
-volatile std::sig_atomic_t continuedFlag = 0;
-volatile std::sig_atomic_t continuations = 0; // SIGCONTs received, for the stop below
+// Lock-free, so that handlers may set them and the program read and clear them in one step.
+using Flag = std::atomic<bool>;
+static_assert(Flag::is_always_lock_free);
 
-// Reads and clears a flag that a signal handler sets.
-bool takeFlag(volatile std::sig_atomic_t& flag) {
-    const bool set = flag != 0;
-    flag = 0;
-    return set;
-}
+Flag breakFlag{false};
+Flag endFlag{false};
+Flag resizedFlag{false};
+Flag continuedFlag{false};
+std::atomic<int> continuations{0}; // SIGCONTs received, for the stop below
+static_assert(std::atomic<int>::is_always_lock_free);
 
 int wakePipe[2] = {-1, -1};
 bool installed = false;
 
 constexpr int fatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-struct sigaction previousFatal[sizeof fatalSignals / sizeof fatalSignals[0]];
+struct sigaction previousFatal[std::size(fatalSignals)];
 
 void wake() {
     const int savedErrno = errno;
@@ -42,32 +43,40 @@ void wake() {
 }
 
 void onBreak(int) {
-    breakFlag = 1;
+    breakFlag = true;
     wake();
 }
 
 void onEnd(int) {
-    endFlag = 1;
+    endFlag = true;
     wake();
 }
 
 void onResize(int) {
-    resizedFlag = 1;
+    resizedFlag = true;
     wake();
 }
 
 void onContinue(int) {
-    continuations = continuations + 1;
-    continuedFlag = 1;
+    ++continuations;
+    continuedFlag = true;
     wake();
 }
 
-void setHandler(int signal, void (*handler)(int), struct sigaction* previous = nullptr) {
+// Returns false when the handler could not be set; only the handlers themselves ignore that.
+bool trySetHandler(int signal, void (*handler)(int), struct sigaction* previous = nullptr) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // file reads and writes elsewhere must not see EINTR
-    sigaction(signal, &action, previous);
+    return sigaction(signal, &action, previous) == 0;
+}
+
+void setHandler(int signal, void (*handler)(int), struct sigaction* previous = nullptr) {
+    if (!trySetHandler(signal, handler, previous)) {
+        throw ConsoleFailure("the handler of signal " + std::to_string(signal) +
+                             " cannot be set: " + std::strerror(errno));
+    }
 }
 
 // Ctrl+Z: give the terminal back, stop as the default action would, and when continued ask
@@ -78,19 +87,19 @@ void setHandler(int signal, void (*handler)(int), struct sigaction* previous = n
 // discarded here when a SIGCONT came before.
 void onStop(int) {
     const int savedErrno = errno;
-    const std::sig_atomic_t continuationsBefore = continuations;
+    const int continuationsBefore = continuations;
     TerminalMode::restore();
-    setHandler(SIGTSTP, SIG_DFL);
+    trySetHandler(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);
     if (continuations != continuationsBefore) {
-        setHandler(SIGTSTP, SIG_IGN); // discards the pending stop
+        trySetHandler(SIGTSTP, SIG_IGN); // discards the pending stop
     }
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, nullptr); // the process stops here, unless discarded
-    setHandler(SIGTSTP, onStop);
-    continuedFlag = 1;
+    trySetHandler(SIGTSTP, onStop);
+    continuedFlag = true;
     wake();
     errno = savedErrno;
 }
@@ -98,7 +107,7 @@ void onStop(int) {
 // A crash: give the terminal back, then let the signal take its earlier course.
 void onFatal(int signal) {
     TerminalMode::restore();
-    for (std::size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i) {
+    for (std::size_t i = 0; i < std::size(fatalSignals); ++i) {
         if (fatalSignals[i] == signal) {
             sigaction(signal, &previousFatal[i], nullptr);
         }
@@ -112,9 +121,9 @@ void install() {
     if (installed) {
         return;
     }
-    installed = true;
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        wakePipe[0] = wakePipe[1] = -1;
+        throw ConsoleFailure(std::string("the console's wake-up pipe cannot be made: ") +
+                             std::strerror(errno));
     }
     setHandler(SIGINT, onBreak);
     for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
@@ -123,10 +132,11 @@ void install() {
     setHandler(SIGWINCH, onResize);
     setHandler(SIGCONT, onContinue);
     setHandler(SIGTSTP, onStop);
-    for (std::size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i) {
+    for (std::size_t i = 0; i < std::size(fatalSignals); ++i) {
         setHandler(fatalSignals[i], onFatal, &previousFatal[i]);
     }
     std::atexit(TerminalMode::restore);
+    installed = true;
 }
 
 int wakeFd() {
@@ -139,49 +149,20 @@ void drainWakeFd() {
     }
 }
 
-void requestBreak() {
-    breakFlag = 1;
-}
-
 bool takeBreak() {
-    return takeFlag(breakFlag);
-}
-
-void clearBreak() {
-    breakFlag = 0;
-}
-
-void requestEnd() {
-    endFlag = 1;
-}
-void loseTerminal() {
-    lostFlag = 1;
-}
-bool terminalLost() {
-    return lostFlag != 0;
-}
-bool endRequested() {
-    return endFlag != 0 || lostFlag != 0;
+    return breakFlag.exchange(false);
 }
 
 bool takeResized() {
-    return takeFlag(resizedFlag);
+    return resizedFlag.exchange(false);
 }
 
 bool takeContinued() {
-    return takeFlag(continuedFlag);
+    return continuedFlag.exchange(false);
 }
 
-void noteResized() {
-    resizedFlag = 1;
+bool endRequested() {
+    return endFlag;
 }
 
-void reset() {
-    breakFlag = 0;
-    endFlag = 0;
-    lostFlag = 0;
-    resizedFlag = 0;
-    continuedFlag = 0;
-}
-
-} // namespace ConsoleSignals
+} // namespace PosixSignals

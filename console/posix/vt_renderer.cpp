@@ -1,10 +1,10 @@
-#include "console/screen_renderer.h"
+#include "console/posix/vt_renderer.h"
 
 #include "console/cp437.h"
 
 namespace {
 
-using TextScreen::columns;
+constexpr int columns = gridColumns;
 
 // PC palette index to ANSI colour number: bits 0 and 2 swapped.
 constexpr int ansiColour[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -21,11 +21,18 @@ int backgroundCode(int colour) {
 
 // Resets the attributes, hides the cursor, selects ASCII and clears the terminal.
 constexpr const char* clearTerminal = "\x1b[0m\x1b[?25l\x1b(B\x1b[H\x1b[2J";
+// Resets the attributes, selects ASCII, shows the cursor.
+constexpr std::string_view farewellStart = "\x1b[0m\x1b(B\x1b[?25h";
+// The cursor to the line below the grid, which on a terminal of 30 rows scrolls the grid up.
+constexpr std::string_view belowGrid = "\x1b[30;1H\r\n";
+// The cursor to the start of the notice line, which is erased.
+constexpr std::string_view overNotice = "\r\x1b[2K";
 
 } // namespace
 
-std::string ScreenRenderer::update(const TextScreen::Grid& grid) {
+std::string VtRenderer::update(const CellGrid& grid) {
     std::string out;
+    noticeShown_ = false;
     if (!known_) {
         out = clearTerminal;
         cursor_ = -1;
@@ -44,7 +51,17 @@ std::string ScreenRenderer::update(const TextScreen::Grid& grid) {
     return out;
 }
 
-void ScreenRenderer::writeCell(std::string& out, int index, const TextScreen::GridCell& cell) {
+std::string VtRenderer::notice(std::string_view text) {
+    known_ = false;
+    noticeShown_ = true;
+    return "\x1b[0m\x1b(B\x1b[H\x1b[2J" + std::string(text);
+}
+
+std::string VtRenderer::farewell() const {
+    return std::string(farewellStart) + std::string(noticeShown_ ? overNotice : belowGrid);
+}
+
+void VtRenderer::writeCell(std::string& out, int index, const GridCell& cell) {
     if (cursor_ != index) {
         out += "\x1b[" + std::to_string(index / columns + 1) + ";" +
                std::to_string(index % columns + 1) + "H";

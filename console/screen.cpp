@@ -1,0 +1,36 @@
+#include "console/screen.h"
+
+#include "console/console_session.h"
+#include "console/key_input.h"
+#include "console/text_screen.h"
+
+namespace Screen {
+namespace {
+
+void printItem(std::string_view text) {
+    KeyInput::checkBreak();
+    TextScreen::placeItem(text.size());
+    TextScreen::writeText(text);
+    ConsoleSession::printed();
+}
+
+} // namespace
+
+void setUpScreen() {
+    ConsoleSession::start();
+    TextScreen::establish();
+}
+
+void restoreScreen() {
+    ConsoleSession::stop();
+}
+
+void printText(std::string_view text) {
+    printItem(text);
+}
+
+void printNumber(float value) {
+    printItem(TextScreen::formatNumber(value));
+}
+
+} // namespace Screen

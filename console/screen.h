@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+// The screen as the program's screens use it: the grid model on the console. It takes the
+// console over and gives it back, checks for a break before each print item and hands the
+// grid's changes to the console.
+namespace Screen {
+
+// Takes the console over unless already done (waiting while the window is too small), then
+// establishes the grid.
+void setUpScreen();
+// Shows the grid a last time and gives the console back; idempotent.
+void restoreScreen();
+void printText(std::string_view text); // break check, placement rule, text
+void printNumber(float value);         // break check, formatted number as printText
+
+} // namespace Screen
