@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <string>
 
+#include <iconv.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +47,45 @@ TEST_F(Utf8Locale, GlyphsOfTheRunScreenAndOthers) {
         EXPECT_EQ(decodeUtf8(Cp437::utf8Glyph(static_cast<unsigned char>(code)).bytes), character)
             << code;
     }
+}
+
+// Codes 32 to 255 as the C library's own IBM437 converter gives them.
+TEST(Cp437Utf8, PrintableCodesAreTheGlyphsOfTheCLibrarysIbm437) {
+    const iconv_t converter = iconv_open("UTF-8", "IBM437");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        GTEST_SKIP() << "no IBM437 converter";
+    }
+    for (int code = 0x20; code <= 0xFF; ++code) {
+        if (code == 0x7F) {
+            continue; // DEL there; the PC shows a house, checked below
+        }
+        char in = static_cast<char>(code);
+        char out[8] = {};
+        char* inPointer = &in;
+        char* outPointer = out;
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        ASSERT_NE(iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft),
+                  static_cast<std::size_t>(-1))
+            << code;
+        EXPECT_EQ(Cp437::utf8Glyph(static_cast<unsigned char>(code)).bytes,
+                  std::string(out, outPointer))
+            << code;
+    }
+    iconv_close(converter);
+}
+
+TEST_F(Utf8Locale, ControlCodesAndDelAreThePcPictographs) {
+    constexpr long pictographs[32] = {
+        0x20,   0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+        0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+        0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+    for (int code = 0; code < 32; ++code) {
+        EXPECT_EQ(decodeUtf8(Cp437::utf8Glyph(static_cast<unsigned char>(code)).bytes),
+                  pictographs[code])
+            << code;
+    }
+    EXPECT_EQ(decodeUtf8(Cp437::utf8Glyph(127).bytes), 0x2302);
 }
 
 TEST(Cp437Fallback, EveryCodeIsOnePrintableAsciiByte) {

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "console/key_input.h"
 #include "console/screen.h"
 #include "console/text_screen.h"
+#include "proc_state.h"
 #include "pty_child.h"
 
 using namespace std::chrono_literals;
@@ -113,6 +116,22 @@ class KeysThroughATerminal : public ::testing::Test {
         close(pipe_[1]);
     }
 
+    // Reads the keys the child has reported until they end with text; false on timeout.
+    bool waitForKeys(const std::string& text) {
+        return ProcState::waitUntil([&] {
+            char buffer[256];
+            pollfd fd{pipe_[0], POLLIN, 0};
+            while (poll(&fd, 1, 0) > 0) {
+                const ssize_t n = read(pipe_[0], buffer, sizeof buffer);
+                if (n <= 0) {
+                    break;
+                }
+                keys_.append(buffer, static_cast<std::size_t>(n));
+            }
+            return keys_.ends_with(text);
+        });
+    }
+
     std::string takeKeys(const std::function<void(PtyChild&)>& typing, int count) {
         const int out = pipe_[1];
         PtyChild child(30, 80, [out, count] {
@@ -132,23 +151,23 @@ class KeysThroughATerminal : public ::testing::Test {
         EXPECT_EQ(child.exitStatus(), ok);
         close(pipe_[1]);
         pipe_[1] = -1;
-        std::string keys;
         char buffer[256];
         for (ssize_t n; (n = read(pipe_[0], buffer, sizeof buffer)) > 0;) {
-            keys.append(buffer, static_cast<std::size_t>(n));
+            keys_.append(buffer, static_cast<std::size_t>(n));
         }
-        return keys;
+        return keys_;
     }
 
     int pipe_[2] = {-1, -1};
+    std::string keys_;
 };
 
 TEST_F(KeysThroughATerminal, SequencesLoneEscBackspaceAndBytesAbove127) {
     const std::string keys = takeKeys(
-        [](PtyChild& child) {
+        [this](PtyChild& child) {
             child.type("\x1bOP\x1b[15~\x7f\r");
             child.type("\x1b"); // a lone ESC: nothing follows within the wait
-            std::this_thread::sleep_for(150ms);
+            EXPECT_TRUE(waitForKeys(" 27.0 "));
             child.type("\xc3\xa9\x1b[1;5D");
         },
         8);
@@ -158,11 +177,13 @@ TEST_F(KeysThroughATerminal, SequencesLoneEscBackspaceAndBytesAbove127) {
 TEST_F(KeysThroughATerminal, SequenceSplitAcrossWritesIsOneKey) {
     const std::string keys = takeKeys(
         [](PtyChild& child) {
-            child.type("\x1b[");
-            std::this_thread::sleep_for(10ms);
-            child.type("2");
-            std::this_thread::sleep_for(10ms);
-            child.type("4~q");
+            // Each piece is typed once the child has read the one before.
+            for (const char* piece : {"\x1b[", "2", "4~q"}) {
+                const long long before = ProcState::bytesRead(child.pid());
+                child.type(piece);
+                EXPECT_TRUE(ProcState::waitUntil(
+                    [&] { return ProcState::bytesRead(child.pid()) > before; }));
+            }
         },
         2);
     EXPECT_EQ(keys, "0.134 113.0 ");
@@ -210,8 +231,12 @@ TEST(Terminal, WindowShrunkLaterIsRepaintedWhenLargeAgain) {
     ASSERT_TRUE(child.waitForOutput("ready"));
     child.resize(25, 80);
     ASSERT_TRUE(child.waitForOutput("(it is 80 x 25)."));
+    const long long before = ProcState::bytesRead(child.pid());
     child.type("k");
-    std::this_thread::sleep_for(100ms);
+    // " again" is printed while the window is small: the child has read the key and waits.
+    ASSERT_TRUE(ProcState::waitUntil([&] {
+        return ProcState::bytesRead(child.pid()) > before && ProcState::sleepsInPoll(child.pid());
+    }));
     child.resize(30, 80);
     EXPECT_TRUE(child.waitForOutput("ready again")) << child.output();
     child.type("x");
@@ -277,8 +302,13 @@ TEST(Terminal, CtrlCInTheMenuActsWithTheNextKey) {
         });
     });
     ASSERT_TRUE(child.waitForOutput("ready"));
+    ASSERT_TRUE(ProcState::waitUntil([&] { return ProcState::sleepsInPoll(child.pid()); }));
+    const long long before = ProcState::bytesRead(child.pid());
     child.type("\x03");
-    std::this_thread::sleep_for(100ms);
+    // The handler's wake-up byte is read, and the child waits again.
+    ASSERT_TRUE(ProcState::waitUntil([&] {
+        return ProcState::bytesRead(child.pid()) > before && ProcState::sleepsInPoll(child.pid());
+    }));
     child.type("q"); // taken for the break, so the loop does not see it
     EXPECT_EQ(child.exitStatus(), broke);
 }
@@ -310,12 +340,120 @@ TEST(Terminal, KeyWaitUsesNoProcessorTime) {
         });
     });
     ASSERT_TRUE(child.waitForOutput("ready"));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(ProcState::waitUntil([&] { return ProcState::sleepsInPoll(child.pid()); }));
     const long before = child.cpuTicks();
     std::this_thread::sleep_for(500ms);
     EXPECT_LE(child.cpuTicks() - before, 1); // clock ticks are 10 ms
     child.type("x");
     EXPECT_EQ(child.exitStatus(), ok);
+}
+
+class FatalSignal : public ::testing::TestWithParam<int> {};
+
+// A crash ends the program at once, without its own end; the handler still gives the terminal
+// back before the signal takes its course.
+TEST_P(FatalSignal, GivesTheTerminalBackBeforeTheProcessDies) {
+    PtyChild child(30, 80, [] {
+        useLocale("C.UTF-8");
+        showReady();
+        KeyInput::awaitKey();
+        return ok;
+    });
+    ASSERT_TRUE(child.waitForOutput("ready"));
+    ASSERT_FALSE(child.echoAndLineEditing());
+    child.signal(GetParam());
+    EXPECT_NE(child.exitStatus(), ok);
+    EXPECT_TRUE(child.echoAndLineEditing());
+    EXPECT_NE(child.output().find(farewell + "\x1b[30;1H\r"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+bool sameSettings(const termios& a, const termios& b) {
+    return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag && a.c_cc[VMIN] == b.c_cc[VMIN];
+}
+
+// The child plays a shell that gives the console job the terminal and, when the job stops,
+// leaves the terminal's settings as the job left them: only the job's own handler can have
+// given them back. Then it continues the job in the foreground.
+TEST(Terminal, CtrlZGivesTheSettingsBackUnderAShellThatDoesNotAndFgResumes) {
+    PtyChild child(30, 80, []() -> int {
+        useLocale("C.UTF-8");
+        termios own{};
+        tcgetattr(STDIN_FILENO, &own);
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            ProcState::waitUntil([] { return tcgetpgrp(STDIN_FILENO) == getpid(); });
+            _exit(onConsole([] {
+                showReady();
+                KeyInput::takeKey();
+            }));
+        }
+        setpgid(job, job);
+        tcsetpgrp(STDIN_FILENO, job);
+        int status = 0;
+        if (waitpid(job, &status, WUNTRACED) != job || !WIFSTOPPED(status)) {
+            return other;
+        }
+        termios stopped{};
+        tcgetattr(STDIN_FILENO, &stopped);
+        kill(job, SIGCONT);
+        waitpid(job, &status, 0);
+        if (!sameSettings(own, stopped)) {
+            return settingsNotRestored;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : other;
+    });
+    ASSERT_TRUE(child.waitForOutput("ready"));
+    child.type("\x1a");
+    // Continued, the job takes raw input again and repaints after its farewell.
+    ASSERT_TRUE(child.waitForOutput(farewell));
+    ASSERT_TRUE(child.waitForOutput("ready", 5s, child.output().find(farewell))) << child.output();
+    ASSERT_TRUE(ProcState::waitUntil([&] { return !child.echoAndLineEditing(); }));
+    child.type("x");
+    EXPECT_EQ(child.exitStatus(), ok);
+}
+
+// A terminal that reports no window size (0 x 0) is asked where the cursor stops far right and
+// down.
+TEST(Terminal, WindowWithoutASizeIsMeasuredWithACursorReport) {
+    PtyChild child(0, 0, [] {
+        useLocale("C.UTF-8");
+        return onConsole([] {
+            showReady();
+            KeyInput::takeKey();
+        });
+    });
+    ASSERT_TRUE(child.waitForOutput("\x1b[999;999H\x1b[6n"));
+    child.type("\x1b[30;80R");
+    EXPECT_TRUE(child.waitForOutput("ready")) << child.output();
+    child.type("x");
+    EXPECT_EQ(child.exitStatus(), ok);
+}
+
+TEST(Terminal, WindowWithoutASizeAndNoReportShowsTheRequest) {
+    PtyChild child(0, 0, [] {
+        useLocale("C.UTF-8");
+        return onConsole(showReady);
+    });
+    ASSERT_TRUE(child.waitForOutput("(it is 0 x 0), or press ESC to quit."));
+    child.type("\x1b");
+    EXPECT_EQ(child.exitStatus(), failed);
+}
+
+TEST(Terminal, ReportTooSmallForTheGridShowsTheRequestWithItsSize) {
+    PtyChild child(0, 0, [] {
+        useLocale("C.UTF-8");
+        return onConsole(showReady);
+    });
+    ASSERT_TRUE(child.waitForOutput("\x1b[6n"));
+    child.type("\x1b[24;80R");
+    ASSERT_TRUE(child.waitForOutput("(it is 80 x 24), or press ESC to quit."));
+    child.type("\x1b");
+    EXPECT_EQ(child.exitStatus(), failed);
 }
 
 } // namespace

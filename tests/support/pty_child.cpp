@@ -47,9 +47,10 @@ void PtyChild::readAvailable(int timeoutMs) {
     }
 }
 
-bool PtyChild::waitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
+bool PtyChild::waitForOutput(const std::string& text, std::chrono::milliseconds timeout,
+                             std::size_t from) {
     const auto end = std::chrono::steady_clock::now() + timeout;
-    while (output_.find(text) == std::string::npos) {
+    while (output_.find(text, from) == std::string::npos) {
         if (std::chrono::steady_clock::now() > end) {
             return false;
         }

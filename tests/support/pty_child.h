@@ -16,9 +16,10 @@ class PtyChild {
     PtyChild(const PtyChild&) = delete;
     PtyChild& operator=(const PtyChild&) = delete;
 
-    // Reads output until it contains text; false on timeout.
+    // Reads output until it contains text at from or later; false on timeout.
     bool waitForOutput(const std::string& text,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                       std::chrono::milliseconds timeout = std::chrono::seconds(5),
+                       std::size_t from = 0);
     const std::string& output() const { return output_; }
 
     void type(const std::string& bytes) const;

@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"linux", e + "[[A", 0, 59}, SequenceCase{"linux", e + "[[B", 0, 60},
         SequenceCase{"linux", e + "[[E", 0, 63}, SequenceCase{"linux", e + "[1~", 0, 71},
         SequenceCase{"linux", e + "[4~", 0, 79}, SequenceCase{"linux", e + "[G", 0, 76},
-        SequenceCase{"linux", e + "[25~", 0, 86},
+        SequenceCase{"linux", e + "[25~", 0, 86}, SequenceCase{"linux", e + "[26~", 0, 87},
+        SequenceCase{"linux", e + "[28~", 0, 88}, SequenceCase{"linux", e + "[29~", 0, 89},
+        SequenceCase{"linux", e + "[31~", 0, 90}, SequenceCase{"linux", e + "[32~", 0, 91},
+        SequenceCase{"linux", e + "[33~", 0, 92},
         // rxvt and urxvt; VT220 numbers its keys the same way.
         SequenceCase{"rxvt", e + "[11~", 0, 59}, SequenceCase{"rxvt", e + "[14~", 0, 62},
         SequenceCase{"rxvt", e + "[7~", 0, 71}, SequenceCase{"rxvt", e + "[8~", 0, 79},

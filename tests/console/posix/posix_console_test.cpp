@@ -10,10 +10,18 @@ namespace {
 
 TEST(Locale, Utf8IsTheCodesetBetweenTheDotAndAModifier) {
     const std::pair<const char*, bool> cases[] = {
-        {"C.UTF-8", true},        {"en_US.UTF-8", true},  {"de_DE.utf8", true},
-        {"de_DE.UTF8", true},     {"sr_RS.UTF-8@latin", true}, {"en_US.utf-8@euro", true},
-        {"C", false},             {"POSIX", false},       {"en_US", false},
-        {"de_DE.ISO-8859-1", false}, {"de_DE@euro", false}, {"en_US.UTF-16", false},
+        {"C.UTF-8", true},
+        {"en_US.UTF-8", true},
+        {"de_DE.utf8", true},
+        {"de_DE.UTF8", true},
+        {"sr_RS.UTF-8@latin", true},
+        {"en_US.utf-8@euro", true},
+        {"C", false},
+        {"POSIX", false},
+        {"en_US", false},
+        {"de_DE.ISO-8859-1", false},
+        {"de_DE@euro", false},
+        {"en_US.UTF-16", false},
         {"en_US.UTF-8x", false},
     };
     for (const auto& [name, utf8] : cases) {
@@ -30,8 +38,8 @@ TEST(SizeReport, FoundAmongOtherBytesWithItsPlace) {
 }
 
 TEST(SizeReport, NothingUntilTheReportIsWhole) {
-    for (const char* bytes : {"", "\x1b[", "\x1b[30", "\x1b[30;", "\x1b[30;80", "\x1b[1;5D",
-                              "\x1b[;80R"}) {
+    for (const char* bytes :
+         {"", "\x1b[", "\x1b[30", "\x1b[30;", "\x1b[30;80", "\x1b[1;5D", "\x1b[;80R"}) {
         EXPECT_FALSE(PosixConsole::findSizeReport(bytes)) << bytes + 1;
     }
 }

@@ -1,0 +1,70 @@
+#include "proc_state.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <sys/syscall.h>
+
+namespace ProcState {
+namespace {
+
+std::string procFile(pid_t pid, const char* name) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The value after "key:" in a /proc file of such lines; empty when there is none.
+std::string field(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find("\n" + key + ":");
+    const std::size_t start = at == std::string::npos ? text.rfind(key + ":", 0) : at + 1;
+    if (start == std::string::npos) {
+        return {};
+    }
+    std::istringstream line(text.substr(start + key.size() + 1));
+    std::string value;
+    line >> value;
+    return value;
+}
+
+} // namespace
+
+char state(pid_t pid) {
+    const std::string stat = procFile(pid, "stat");
+    const std::size_t paren = stat.rfind(')');
+    return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+}
+
+bool sleepsIn(pid_t pid, long number) {
+    std::istringstream syscall(procFile(pid, "syscall"));
+    long current = -1;
+    return state(pid) == 'S' && syscall >> current && current == number;
+}
+
+bool sleepsInPoll(pid_t pid) {
+    return sleepsIn(pid, SYS_poll) || sleepsIn(pid, SYS_ppoll);
+}
+
+long long bytesRead(pid_t pid) {
+    const std::string value = field(procFile(pid, "io"), "rchar");
+    return value.empty() ? -1 : std::stoll(value);
+}
+
+bool blocksSignal(pid_t pid, int signal) {
+    const std::string mask = field(procFile(pid, "status"), "SigBlk");
+    return !mask.empty() && (std::stoull(mask, nullptr, 16) >> (signal - 1) & 1) != 0;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace ProcState
