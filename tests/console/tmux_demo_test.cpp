@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,16 +73,21 @@ class Tmux {
         }
         return rows;
     }
-    bool waitForText(const std::string& text) const {
+    // Waits until some row satisfies shows; false after 5 s.
+    bool waitForRow(const std::function<bool(const std::string&)>& shows) const {
         for (int i = 0; i < 100; ++i) {
             for (const std::string& row : rows()) {
-                if (row.find(text) != std::string::npos) {
+                if (shows(row)) {
                     return true;
                 }
             }
             std::this_thread::sleep_for(50ms);
         }
         return false;
+    }
+    bool waitForText(const std::string& text) const {
+        return waitForRow(
+            [&](const std::string& row) { return row.find(text) != std::string::npos; });
     }
 
   private:
@@ -108,9 +114,12 @@ TEST(ConsoleDemoInTmux, ShowsGlyphsColoursAndTakesALine) {
     EXPECT_EQ(rows[15].rfind("224: \u03B1 \u00DF \u0393", 0), 0U) << rows[15];
     EXPECT_NE(tmux.rows(true)[5].find("\x1b[93m\u2588"), std::string::npos); // yellow bar
 
+    const std::string prompt = "Type a name (ESC erases, Enter ends):";
     tmux.type("ab");
+    ASSERT_TRUE(tmux.waitForText(prompt + " ab"));
     tmux.press("Escape");
-    std::this_thread::sleep_for(100ms);
+    // The lone ESC has been taken once the line is empty again.
+    ASSERT_TRUE(tmux.waitForRow([&](const std::string& row) { return row == prompt; }));
     tmux.type("x,y");
     tmux.press("Enter");
     ASSERT_TRUE(tmux.waitForText("Answer: 120"));

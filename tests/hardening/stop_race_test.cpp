@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "console/key_input.h"
 #include "console/screen.h"
 #include "console/text_screen.h"
+#include "proc_state.h"
 #include "pty_child.h"
 
 namespace {
@@ -75,9 +77,13 @@ TEST(StopRace, ContinuationBeforeTheStopTookEffectCancelsTheStop) {
     pid_t job = 0;
     ASSERT_EQ(read(jobPipe[0], &job, sizeof job), static_cast<ssize_t>(sizeof job));
     ASSERT_TRUE(terminal.waitForOutput("ready"));
-    std::this_thread::sleep_for(300ms); // the terminal's buffer fills up
+    // The terminal's buffer is full: the job waits in its write.
+    ASSERT_TRUE(ProcState::waitUntil([&] { return ProcState::sleepsIn(job, SYS_write); }));
     kill(job, SIGTSTP);
-    std::this_thread::sleep_for(100ms); // giving the terminal back waits for the full buffer
+    // Giving the terminal back, inside the handler, waits for the full buffer too.
+    ASSERT_TRUE(ProcState::waitUntil([&] {
+        return ProcState::blocksSignal(job, SIGTSTP) && ProcState::sleepsIn(job, SYS_write);
+    }));
     kill(job, SIGCONT);
     EXPECT_TRUE(terminal.waitForOutput("going on")) << "the program stopped after it was continued";
     terminal.type("x");

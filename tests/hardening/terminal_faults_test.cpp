@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fault_test.h"
+#include "proc_state.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ TEST_P(TerminalGoesAway, ProgramEndsByItselfWithoutSpinning) {
             session.press("F1");
             ASSERT_TRUE(session.waitForText("Input log filename:"));
         }
-        std::this_thread::sleep_for(100ms); // waiting for a key now
+        ASSERT_TRUE(ProcState::waitUntil(
+            [&] { return ProcState::sleepsInPoll(session.programPid()); })); // waiting for a key
     }
     const long ticksBefore = session.programCpuTicks();
     ASSERT_GE(ticksBefore, 0);
