@@ -1,6 +1,5 @@
 #include "frontend/help_screen.h"
 
-#include "console/key_input.h"
 #include "console/screen.h"
 #include "console/text_screen.h"
 #include "frontend/title_block.h"

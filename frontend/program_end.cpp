@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "console/screen.h"
-#include "console/text_screen.h"
 
 int exitStatus(ProgramEnd end) {
     switch (end) {

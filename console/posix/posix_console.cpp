@@ -79,6 +79,9 @@ class Terminal : public ConsolePort {
         if (ioctl(out, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
             return {size.ws_row, size.ws_col};
         }
+        if (!open_) {
+            return {};
+        }
         if (!reportedSize_) {
             reportedSize_ = askSize();
         }
@@ -192,9 +195,6 @@ class Terminal : public ConsolePort {
     // A terminal whose window reports no size is asked where the cursor stops when sent far
     // right and down; keys typed meanwhile are kept. No answer in time: size 0 x 0.
     ConsoleSize askSize() {
-        if (!open_) {
-            return {};
-        }
         write(sizeRequest);
         std::string answer;
         const std::int64_t deadline = monotonicMs() + sizeReportWaitMs;
