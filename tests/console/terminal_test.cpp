@@ -434,26 +434,31 @@ TEST(Terminal, WindowWithoutASizeIsMeasuredWithACursorReport) {
     EXPECT_EQ(child.exitStatus(), ok);
 }
 
-TEST(Terminal, WindowWithoutASizeAndNoReportShowsTheRequest) {
-    PtyChild child(0, 0, [] {
-        useLocale("C.UTF-8");
-        return onConsole(showReady);
-    });
-    ASSERT_TRUE(child.waitForOutput("(it is 0 x 0), or press ESC to quit."));
-    child.type("\x1b");
-    EXPECT_EQ(child.exitStatus(), failed);
-}
+struct ReportCase {
+    const char* name;
+    const char* answer; // "": the terminal does not answer
+    const char* request;
+};
 
-TEST(Terminal, ReportTooSmallForTheGridShowsTheRequestWithItsSize) {
+class ReportedSize : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(ReportedSize, TooSmallOrNoneShowsTheRequestWithThatSize) {
     PtyChild child(0, 0, [] {
         useLocale("C.UTF-8");
         return onConsole(showReady);
     });
     ASSERT_TRUE(child.waitForOutput("\x1b[6n"));
-    child.type("\x1b[24;80R");
-    ASSERT_TRUE(child.waitForOutput("(it is 80 x 24), or press ESC to quit."));
+    child.type(GetParam().answer);
+    ASSERT_TRUE(child.waitForOutput(GetParam().request)) << child.output();
     child.type("\x1b");
     EXPECT_EQ(child.exitStatus(), failed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReportedSize,
+                         ::testing::Values(ReportCase{"None", "",
+                                                      "(it is 0 x 0), or press ESC to quit."},
+                                           ReportCase{"TooSmall", "\x1b[24;80R",
+                                                      "(it is 80 x 24), or press ESC to quit."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

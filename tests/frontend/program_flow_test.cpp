@@ -11,7 +11,7 @@ namespace {
 
 const std::string indent(9, ' ');
 
-// Drives the whole program on the fake terminal, with a small log and list in a folder.
+// Drives the whole program on the fake console, with a small log and list in a folder.
 class Session : public ::testing::Test {
   protected:
     void SetUp() override {

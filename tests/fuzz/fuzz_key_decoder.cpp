@@ -1,6 +1,6 @@
 // The key decoder on arbitrary byte streams arriving in arbitrary pieces, as a terminal sends
 // them: it never crashes, never loops, and takes every byte into some key. The same stream then
-// goes through the key poll with function-key texts on the fake terminal.
+// goes, as key units, through the key poll with function-key texts on the fake console.
 #include <cstdint>
 #include <string>
 #include <vector>
