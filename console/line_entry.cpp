@@ -41,7 +41,7 @@ std::string readAnswer(std::string_view prompt) {
     std::string line;
     for (;;) {
         const KeyUnit unit = takeKeyWithCursor();
-        if (unit.code == 8 || (unit.code == 0 && unit.scanCode == 75)) {
+        if (unit.code == 8 || (unit.code == 0 && unit.scanCode == ScanCode::left)) {
             eraseOne(line);
         } else if (unit.code == 27) {
             for (std::size_t n = line.size(); n > 0; --n) {
