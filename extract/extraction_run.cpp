@@ -4,7 +4,6 @@
 #include "extract/list_ahead.h"
 #include "extract/member_scan.h"
 #include "files/file_identity.h"
-#include "files/line_file_error.h"
 
 #include <algorithm>
 #include <string>
@@ -24,13 +23,14 @@ class SilentObserver final : public RunObserver {
     void showFinalCount(float, float) override {}
 };
 
-// Emptying the output must never destroy an input: refuse an output name that leads to the
-// open list or to the log.
-void refuseInputAsOutput(const ExtractionJob& job, const LineFile& list) {
-    const std::optional<FileIdentity> output = identifyFile(job.outName);
-    if (output && (*output == list.identity() || output == identifyFile(job.logName))) {
-        throw LineFileError("the output file is one of the input files");
+// Emptying the output must never destroy an input: the files that the output may not be, the
+// open list and the log.
+std::vector<FileIdentity> inputsOf(const ExtractionJob& job, const LineFile& list) {
+    std::vector<FileIdentity> inputs{list.identity()};
+    if (const std::optional<FileIdentity> log = identifyFile(job.logName)) {
+        inputs.push_back(*log);
     }
+    return inputs;
 }
 
 // What both forms of the run share: the list and the output, the counters and the reports.
@@ -41,8 +41,7 @@ class JobRun {
         : job_(job), counters_(counters), report_(observer != nullptr ? *observer : silent_) {
         list_.openForReading(job.listName);
         sizeEstimate_ = static_cast<float>(list_.sizeInBytes()) / 7.0F;
-        refuseInputAsOutput(job, list_);
-        output_.openForWriting(job.outName);
+        output_.openForWriting(job.outName, inputsOf(job, list_));
         report_.drawRunScreen(job.logName, job.outName);
     }
     JobRun(const JobRun&) = delete;

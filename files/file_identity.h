@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <sys/types.h>
 
-// Which file a name leads to: links and other spellings of one file share an identity.
+// Which file a name or an open file leads to: links and other spellings of one file share an
+// identity. The volume is the device (Unix) or the volume serial number (Windows); the index
+// is the inode or the file index.
 struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
 
     bool operator==(const FileIdentity&) const = default;
 };

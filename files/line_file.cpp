@@ -4,15 +4,10 @@
 #include "files/line_ends.h"
 #include "files/line_file_error.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <new>
-#include <span>
-#include <sys/stat.h>
-#include <sys/uio.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,32 +20,12 @@ static_assert(keptRoom >= LineFile::maxLineLength);
     throw LineFileError(what);
 }
 
-[[noreturn]] void failWithReason(const std::string& what) {
-    fail(what + ": " + std::strerror(errno));
-}
-
 std::string pathFor(std::string_view name) {
     std::optional<std::string> path = usableFileName(name);
     if (!path) {
         fail("not a usable file name");
     }
     return std::move(*path);
-}
-
-int openFile(const std::string& path, int flags) {
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-struct stat statusOf(int fd) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        failWithReason("cannot ask the file's status");
-    }
-    return status;
 }
 
 // The end of the longest start of [begin, end) that holds no line over the limit; [begin, end)
@@ -67,32 +42,6 @@ const char* endBeforeLongLine(const char* begin, const char* end) {
     return end;
 }
 
-// A write that takes only part of the bytes goes on with the rest; the file system reports
-// a full disk or an over-size file as a failure of the write that follows.
-void writeAll(int fd, std::span<iovec> parts) {
-    while (!parts.empty()) {
-        const ssize_t count = ::writev(fd, parts.data(), static_cast<int>(parts.size()));
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            failWithReason("write refused");
-        }
-        if (count == 0) {
-            fail("write took no bytes");
-        }
-        auto written = static_cast<std::size_t>(count);
-        while (!parts.empty() && written >= parts.front().iov_len) {
-            written -= parts.front().iov_len;
-            parts = parts.subspan(1);
-        }
-        if (!parts.empty()) {
-            parts.front().iov_base = static_cast<char*>(parts.front().iov_base) + written;
-            parts.front().iov_len -= written;
-        }
-    }
-}
-
 } // namespace
 
 void LineFile::PageAlignedDelete::operator()(char* bytes) const {
@@ -101,11 +50,7 @@ void LineFile::PageAlignedDelete::operator()(char* bytes) const {
 
 LineFile::LineFile(std::size_t blockSize) : blockSize_(blockSize) {}
 
-LineFile::~LineFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
+LineFile::~LineFile() = default;
 
 void LineFile::openForReading(std::string_view name) {
     requireClosed();
@@ -113,17 +58,11 @@ void LineFile::openForReading(std::string_view name) {
         buffer_.reset(static_cast<char*>(
             ::operator new[](keptRoom + blockSize_, std::align_val_t{pageSize})));
     }
-    const int fd = openFile(pathFor(name), O_RDONLY);
-    if (fd < 0) {
-        failWithReason("cannot open for reading");
-    }
-    // open() accepts a directory for reading; reading its first block fails (EISDIR), which
-    // fails the open, so that no extra call per open is needed to refuse it.
-    startReading(fd);
+    startReading(SystemFile::openForReading(pathFor(name)));
 }
 
-void LineFile::startReading(int fd) {
-    fd_ = fd;
+void LineFile::startReading(SystemFile file) {
+    file_ = std::move(file);
     mode_ = Mode::reading;
     next_ = 0;
     filled_ = 0;
@@ -137,23 +76,17 @@ void LineFile::startReading(int fd) {
     }
 }
 
-void LineFile::openForWriting(std::string_view name) {
+// The file is opened without emptying it, and its identity is taken from the open file, so
+// that a name changed between a look at it and the open cannot lead to emptying an input.
+void LineFile::openForWriting(std::string_view name, std::span<const FileIdentity> inputs) {
     requireClosed();
-    const std::string path = pathFor(name);
-    int fd = openFile(path, O_WRONLY);
-    if (fd < 0 && errno == ENOENT) {
-        fd = openFile(path, O_WRONLY | O_CREAT);
+    SystemFile file = SystemFile::openForWriting(pathFor(name));
+    if (std::find(inputs.begin(), inputs.end(), file.identity()) != inputs.end()) {
+        fail("the output file is one of the input files");
     }
-    if (fd < 0) {
-        failWithReason("cannot open for writing");
-    }
-    if (::ftruncate(fd, 0) != 0) {
-        const int reason = errno;
-        ::close(fd);
-        errno = reason;
-        failWithReason("cannot empty the file");
-    }
-    fd_ = fd;
+    file.lock();
+    file.truncate(0);
+    file_ = std::move(file);
     mode_ = Mode::writing;
     written_ = 0;
 }
@@ -170,17 +103,11 @@ bool LineFile::fillBuffer() {
     next_ = keptRoom - unread;
     filled_ = keptRoom;
     char* block = buffer_.get() + filled_;
-    ssize_t count = -1;
-    do {
-        count = ::read(fd_, block, blockSize_);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        failWithReason("read fault");
-    }
+    std::size_t count = file_.read(block, blockSize_);
     const auto* mark = static_cast<const char*>(std::memchr(block, endOfDataMark, count));
     if (count == 0 || mark != nullptr) {
         dataEnded_ = true;
-        count = mark != nullptr ? mark - block : 0;
+        count = mark != nullptr ? static_cast<std::size_t>(mark - block) : 0;
     }
     filled_ += count;
     return count > 0;
@@ -259,7 +186,7 @@ bool LineFile::atEnd() {
 
 std::int32_t LineFile::sizeInBytes() const {
     requireOpen();
-    const off_t size = statusOf(fd_).st_size;
+    const std::int64_t size = file_.size();
     if (size > std::numeric_limits<std::int32_t>::max()) {
         fail("file size does not fit");
     }
@@ -268,8 +195,7 @@ std::int32_t LineFile::sizeInBytes() const {
 
 FileIdentity LineFile::identity() const {
     requireOpen();
-    const struct stat status = statusOf(fd_);
-    return {status.st_dev, status.st_ino};
+    return file_.identity();
 }
 
 // The text and its line end go to the file system together, in one call: no second call per
@@ -277,31 +203,30 @@ FileIdentity LineFile::identity() const {
 void LineFile::writeLine(std::string_view text) {
     requireMode(Mode::writing);
     static constexpr char lineEnd[] = {carriageReturn, lineFeed};
-    iovec parts[2] = {{const_cast<char*>(text.data()), text.size()},
-                      {const_cast<char*>(lineEnd), sizeof lineEnd}};
     try {
-        writeAll(fd_, parts);
+        file_.write(text, {lineEnd, sizeof lineEnd});
     } catch (const LineFileError&) {
-        // A refused line (a full disk) leaves no part of itself behind the whole lines.
-        const bool cutBack =
-            ::ftruncate(fd_, written_) == 0 && ::lseek(fd_, written_, SEEK_SET) >= 0;
-        static_cast<void>(cutBack);
+        cutBackToWholeLines();
         throw;
     }
-    written_ += static_cast<off_t>(text.size() + sizeof lineEnd);
+    written_ += static_cast<std::int64_t>(text.size() + sizeof lineEnd);
+}
+
+// A refused line (a full disk) leaves no part of itself behind the whole lines. The failure
+// of the write is the one reported, whatever becomes of the cut.
+void LineFile::cutBackToWholeLines() {
+    try {
+        file_.truncate(written_);
+    } catch (const LineFileError&) {
+    }
 }
 
 void LineFile::close() {
     if (mode_ == Mode::closed) {
         return;
     }
-    const int fd = fd_;
-    fd_ = -1;
     mode_ = Mode::closed;
-    // After EINTR the descriptor is released all the same; it must not be closed again.
-    if (::close(fd) != 0 && errno != EINTR) {
-        failWithReason("close refused");
-    }
+    file_.close();
 }
 
 void LineFile::requireMode(Mode wanted) const {

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "files/file_identity.h"
+#include "files/system_file.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 // A text file opened by name, read or written one line at a time. Lines are byte strings; a
-// carriage return, a line feed, or the two together end a line; byte 26 ends the data. Every
-// failure is a LineFileError. The destructor closes the file and ignores any failure.
+// carriage return, a line feed, or the two together end a line; byte 26 ends the data. Only
+// regular files open (and new names for writing): a pipe, socket, terminal or other device
+// fails at the open, before anything is read or changed. Every failure is a LineFileError.
+// The destructor closes the file and ignores any failure.
 class LineFile {
   public:
     static constexpr std::size_t defaultBlockSize = std::size_t{64} * 1024;
@@ -25,8 +28,10 @@ class LineFile {
 
     // Opens an existing file at its first byte and reads its first block.
     void openForReading(std::string_view name);
-    // Opens an existing file, or creates a missing one, and then empties it.
-    void openForWriting(std::string_view name);
+    // Opens an existing file, or creates a missing one, and then empties it. Fails, leaving the
+    // file as it was, when it is one of the inputs or another LineFile has it open for writing
+    // (in this program or another), which the exclusive lock taken here tells.
+    void openForWriting(std::string_view name, std::span<const FileIdentity> inputs = {});
 
     // The next line without its line end. Fails when no line is left or it is over the limit.
     std::string readLine();
@@ -57,14 +62,15 @@ class LineFile {
     void requireMode(Mode wanted) const;
     void requireOpen() const;
     void requireClosed() const;
-    void startReading(int fd);
+    void startReading(SystemFile file);
     bool fillBuffer();
+    void cutBackToWholeLines();
     bool hasUnread();
     std::size_t firstLineLength();
 
     std::size_t blockSize_;
     Mode mode_ = Mode::closed;
-    int fd_ = -1;
+    SystemFile file_;
     // Reading: the unread bytes are [next_, filled_); a partial line is moved to the front
     // before the next block is read behind it, so one line is always contiguous.
     struct PageAlignedDelete {
@@ -76,5 +82,5 @@ class LineFile {
     bool dataEnded_ = false;    // end of file or end-of-data mark reached: no more reads
     bool skipLineFeed_ = false; // a line ended in a carriage return: a line feed next is its pair
     // Writing: the length of the whole lines written so far.
-    off_t written_ = 0;
+    std::int64_t written_ = 0;
 };

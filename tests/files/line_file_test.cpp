@@ -1,22 +1,14 @@
+#include "tests/files/line_file_test.h"
+#include "files/file_identity.h"
 #include "files/line_file.h"
 #include "files/line_file_error.h"
-#include "tests/files/file_size_limit.h"
-#include "tests/files/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <thread>
-#include <unistd.h>
+#include <filesystem>
 #include <vector>
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 const std::size_t smallBlocks[] = {1, 2, 3, 5, LineFile::defaultBlockSize};
 
@@ -34,19 +26,6 @@ std::string allLineBytes() {
     }
     return bytes;
 }
-
-Lines readAllLines(LineFile& file) {
-    Lines lines;
-    while (!file.atEnd()) {
-        lines.push_back(file.readLine());
-    }
-    return lines;
-}
-
-class LineFileTest : public ::testing::Test {
-  protected:
-    TempDir dir;
-};
 
 struct CutCase {
     const char* name;
@@ -247,45 +226,12 @@ TEST_F(LineFileTest, OpenForWritingEmptiesAnExistingFileAtOnce) {
     EXPECT_EQ(dir.read("out.txt"), "new\r\n");
 }
 
-TEST_F(LineFileTest, OpenForWritingCreatesAMissingFileWithTheUmaskApplied) {
-    const mode_t previous = ::umask(027);
-    LineFile file;
-    file.openForWriting(dir.path("new.txt"));
-    ::umask(previous);
-    struct stat status {};
-    ASSERT_EQ(::stat(dir.path("new.txt").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0640U);
-    EXPECT_EQ(status.st_size, 0);
-}
-
 TEST_F(LineFileTest, OpenForWritingFailsAndChangesNothingInAMissingDirectoryOrOnADirectory) {
     LineFile file;
     EXPECT_THROW(file.openForWriting(dir.path("missing/out.txt")), LineFileError);
     EXPECT_FALSE(dir.exists("missing"));
     EXPECT_THROW(file.openForWriting(dir.path("")), LineFileError);
     EXPECT_THROW(file.writeLine("x"), LineFileError); // still closed
-}
-
-// Root may write any file, so the refusal is checked in a child without root's rights.
-TEST_F(LineFileTest, OpenForWritingFailsOnAReadOnlyFileAndLeavesItAsItWas) {
-    ::chmod(dir.path("").c_str(), 0755);
-    const std::string path = dir.write("readonly.txt", "precious\r\n");
-    ::chmod(path.c_str(), 0444);
-    EXPECT_EXIT(
-        {
-            if (::geteuid() == 0 && ::setuid(65534) != 0) {
-                std::_Exit(2);
-            }
-            LineFile file;
-            try {
-                file.openForWriting(path);
-            } catch (const LineFileError&) {
-                std::_Exit(0);
-            }
-            std::_Exit(1);
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(dir.read("readonly.txt"), "precious\r\n");
 }
 
 TEST_F(LineFileTest, OperationsFailInTheWrongStateAndCloseAlwaysSucceeds) {
@@ -329,14 +275,6 @@ TEST_F(LineFileTest, SizeIsTheWholeFileWhateverWasRead) {
     EXPECT_EQ(file.sizeInBytes(), 12);
 }
 
-TEST_F(LineFileTest, SizeThatDoesNotFitFails) {
-    const std::string path = dir.write("huge.txt", "");
-    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 31), 0); // sparse: takes no space
-    LineFile file;
-    file.openForReading(path);
-    EXPECT_THROW(file.sizeInBytes(), LineFileError);
-}
-
 TEST_F(LineFileTest, WriteLineWritesTheBytesUnchangedThenCarriageReturnAndLineFeed) {
     std::string everyByte;
     for (int code = 0; code < 256; ++code) {
@@ -363,57 +301,75 @@ TEST_F(LineFileTest, WriteLineWritesTheBytesUnchangedThenCarriageReturnAndLineFe
     }
 }
 
-TEST_F(LineFileTest, AWriteTheFileSystemRefusesFailsKeepingExactlyTheLinesBefore) {
-    LineFile file;
-    file.openForWriting(dir.path("out.txt"));
-    {
-        const FileSizeLimit limit(15); // two lines of 6 bytes fit, the third does not
-        file.writeLine("Q1AB");
-        file.writeLine("Q2CD");
-        EXPECT_THROW(file.writeLine("Q3EF"), LineFileError);
+struct InputCase {
+    const char* name;
+    std::string outName;
+    bool refused;
+};
+
+// The output is compared with the inputs by the file it opened, whatever name led there.
+TEST_F(LineFileTest, AnOutputThatIsAnInputFailsAndLeavesItAsItWas) {
+    const std::string listPath = dir.write("list.txt", "Q1AB\r\n");
+    const std::string logPath = dir.write("log.txt", "Q1AB 599\r\n");
+    std::filesystem::create_hard_link(logPath, dir.path("log-link.txt"));
+    dir.write("old.out", "an earlier output\r\n");
+    LineFile list;
+    list.openForReading(listPath);
+    const std::optional<FileIdentity> log = identifyFile(logPath);
+    ASSERT_TRUE(log);
+    const FileIdentity inputs[] = {list.identity(), *log};
+    const InputCase cases[] = {
+        {"the open list", listPath, true},
+        {"the log", logPath, true},
+        {"the log by another spelling", dir.path("./log.txt"), true},
+        {"the log by a hard link", dir.path("log-link.txt"), true},
+        {"another file", dir.path("old.out"), false},
+    };
+    for (const InputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineFile output;
+        if (c.refused) {
+            EXPECT_THROW(output.openForWriting(c.outName, inputs), LineFileError);
+            EXPECT_THROW(output.writeLine("x"), LineFileError) << "left closed";
+        } else {
+            output.openForWriting(c.outName, inputs);
+            EXPECT_EQ(dir.read("old.out"), "");
+        }
     }
-    file.close();
-    EXPECT_EQ(dir.read("out.txt"), "Q1AB\r\nQ2CD\r\n") << "no part of the refused line";
+    EXPECT_EQ(dir.read("list.txt"), "Q1AB\r\n");
+    EXPECT_EQ(dir.read("log.txt"), "Q1AB 599\r\n");
 }
 
-void ignoreSignal(int) {}
+// Two writers of one file would splice their lines: the second fails before emptying it.
+TEST_F(LineFileTest, AFileOpenForWritingCannotBeOpenedForWritingAgainUntilClosed) {
+    LineFile first;
+    first.openForWriting(dir.path("out.txt"));
+    first.writeLine("first run");
+    LineFile second;
+    EXPECT_THROW(second.openForWriting(dir.path("out.txt")), LineFileError);
+    EXPECT_EQ(dir.read("out.txt"), "first run\r\n");
+    first.writeLine("still first");
+    first.close();
+    EXPECT_EQ(dir.read("out.txt"), "first run\r\nstill first\r\n");
+    second.openForWriting(dir.path("out.txt"));
+    EXPECT_EQ(dir.read("out.txt"), "");
+}
 
-// A read that a signal interrupts is resumed: the writer's lines arrive while a timer keeps
-// interrupting the blocked read.
-TEST_F(LineFileTest, ReadsInterruptedBySignalsAreResumed) {
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    struct sigaction action {};
-    action.sa_handler = ignoreSignal; // no SA_RESTART: the read returns EINTR
-    struct sigaction saved {};
-    ::sigaction(SIGALRM, &action, &saved);
-
-    sigset_t alarmOnly;
-    sigemptyset(&alarmOnly);
-    sigaddset(&alarmOnly, SIGALRM);
-    ::pthread_sigmask(SIG_BLOCK, &alarmOnly, nullptr); // the writer thread inherits the block
-    std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const std::string_view bytes = "Q1AB\r\nQ2CD\r\n";
-        EXPECT_EQ(::write(pipeEnds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        ::close(pipeEnds[1]);
-    });
-    ::pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
-
-    itimerval every5ms{{0, 5000}, {0, 5000}};
-    ::setitimer(ITIMER_REAL, &every5ms, nullptr);
-    Lines lines;
-    EXPECT_NO_THROW({
-        LineFile file;
-        file.openForReading("/proc/self/fd/" + std::to_string(pipeEnds[0]));
-        lines = readAllLines(file);
-    });
-    itimerval off{};
-    ::setitimer(ITIMER_REAL, &off, nullptr);
-    writer.join();
-    ::sigaction(SIGALRM, &saved, nullptr);
-    ::close(pipeEnds[0]);
-    EXPECT_EQ(lines, (Lines{"Q1AB", "Q2CD"}));
+TEST_F(LineFileTest, IdentityTellsFilesApartAndKnowsOneFileByEveryName) {
+    const std::string a = dir.write("a.txt", "same bytes");
+    const std::string b = dir.write("b.txt", "same bytes");
+    std::filesystem::create_hard_link(a, dir.path("a-link.txt"));
+    ASSERT_TRUE(identifyFile(a));
+    EXPECT_NE(identifyFile(a), identifyFile(b));
+    EXPECT_EQ(identifyFile(a), identifyFile(dir.path("a-link.txt")));
+    EXPECT_EQ(identifyFile(dir.path("missing.txt")), std::nullopt);
+    EXPECT_EQ(identifyFile("a*.txt"), std::nullopt);
+    LineFile reading;
+    reading.openForReading(a);
+    EXPECT_EQ(reading.identity(), identifyFile(a));
+    LineFile writing;
+    writing.openForWriting(b);
+    EXPECT_EQ(writing.identity(), identifyFile(b));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,13 +11,23 @@
 // A fresh directory for one test, removed with everything in it afterwards.
 class TempDir {
   public:
+    // A short name of its own (tests show paths on the screen): create_directory fails on one
+    // that exists, so a clash draws another name.
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "callsieve-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
+        static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = "callsieve-";
+            for (int i = 0; i < 6; ++i) {
+                name += letters[random() % letters.size()];
+            }
+            root_ = std::filesystem::temp_directory_path() / name;
+            if (std::filesystem::create_directory(root_)) {
+                std::filesystem::permissions(root_, std::filesystem::perms::owner_all);
+                return;
+            }
         }
-        root_ = pattern;
+        throw std::runtime_error("no fresh temporary directory");
     }
     ~TempDir() {
         std::error_code ignored;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "files/file_identity.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// One open file of the operating system, the calls that LineFile makes on it. Only regular
+// files are opened: a pipe, socket, terminal or other device is refused at the open, before
+// anything is read from it or written to it, so that no open and no read waits for another
+// program. Every failure is a LineFileError. There is one implementation per platform.
+class SystemFile {
+  public:
+    SystemFile() = default;
+    // Closes the file, ignoring any failure.
+    ~SystemFile();
+    SystemFile(SystemFile&& other) noexcept : handle_(std::exchange(other.handle_, noHandle)) {}
+    // The other closes what this held.
+    SystemFile& operator=(SystemFile&& other) noexcept {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    SystemFile(const SystemFile&) = delete;
+    SystemFile& operator=(const SystemFile&) = delete;
+
+    // An existing regular file, at its first byte; other programs may read and write it
+    // meanwhile.
+    static SystemFile openForReading(const std::string& path);
+    // An existing regular file, or a new empty one when none of that name exists; nothing in
+    // it is changed.
+    static SystemFile openForWriting(const std::string& path);
+
+    // The exclusive lock that every writer of a LineFile takes: fails at once, changing
+    // nothing, when another open file holds it. Released by the close.
+    void lock();
+
+    // Up to count bytes from the position on; 0 at the end of the file.
+    std::size_t read(char* into, std::size_t count);
+    // The text and then the line end, handed to the file system in one call (and more only
+    // when it takes part of them).
+    void write(std::string_view text, std::string_view lineEnd);
+    // Sets the length of the file and moves the position there.
+    void truncate(std::int64_t length);
+
+    std::int64_t size() const;
+    FileIdentity identity() const;
+
+    // Releases the file; it is released also when the file system reports a failure.
+    void close();
+
+  private:
+    explicit SystemFile(std::intptr_t handle) : handle_(handle) {}
+
+    static constexpr std::intptr_t noHandle = -1;
+    std::intptr_t handle_ = noHandle; // the descriptor (Unix) or the HANDLE (Windows)
+};
+
+// The identity of the existing file at the path; none when it cannot be looked at.
+std::optional<FileIdentity> identifyPath(const std::string& path);

@@ -1,0 +1,174 @@
+#include "files/system_file.h"
+
+#include "files/line_file_error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <span>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    throw LineFileError(what);
+}
+
+[[noreturn]] void failWithReason(const std::string& what) {
+    fail(what + ": " + std::strerror(errno));
+}
+
+int descriptor(std::intptr_t handle) {
+    return static_cast<int>(handle);
+}
+
+struct stat statusOf(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        failWithReason("cannot ask the file's status");
+    }
+    return status;
+}
+
+FileIdentity identityOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// O_NONBLOCK keeps the open of a FIFO or a device from waiting for its other side, O_NOCTTY
+// keeps a terminal from becoming the program's own.
+int openFile(const std::string& path, int flags) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Refuses anything but a regular file, then lets reads and writes wait again as usual. The
+// file was opened with no status flag but O_NONBLOCK, so clearing them all clears just it.
+void requireRegularFile(int fd) {
+    if (!S_ISREG(statusOf(fd).st_mode)) {
+        fail("not a regular file");
+    }
+    if (::fcntl(fd, F_SETFL, 0) != 0) {
+        failWithReason("cannot set the file's flags");
+    }
+}
+
+// A write that takes only part of the bytes goes on with the rest; the file system reports
+// a full disk or an over-size file as a failure of the write that follows.
+void writeAll(int fd, std::span<iovec> parts) {
+    while (!parts.empty()) {
+        const ssize_t count = ::writev(fd, parts.data(), static_cast<int>(parts.size()));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            failWithReason("write refused");
+        }
+        if (count == 0) {
+            fail("write took no bytes");
+        }
+        auto written = static_cast<std::size_t>(count);
+        while (!parts.empty() && written >= parts.front().iov_len) {
+            written -= parts.front().iov_len;
+            parts = parts.subspan(1);
+        }
+        if (!parts.empty()) {
+            parts.front().iov_base = static_cast<char*>(parts.front().iov_base) + written;
+            parts.front().iov_len -= written;
+        }
+    }
+}
+
+} // namespace
+
+SystemFile::~SystemFile() {
+    if (handle_ != noHandle) {
+        ::close(descriptor(handle_));
+    }
+}
+
+SystemFile SystemFile::openForReading(const std::string& path) {
+    const int fd = openFile(path, O_RDONLY);
+    if (fd < 0) {
+        failWithReason("cannot open for reading");
+    }
+    SystemFile file(fd);
+    requireRegularFile(fd);
+    return file;
+}
+
+SystemFile SystemFile::openForWriting(const std::string& path) {
+    int fd = openFile(path, O_WRONLY);
+    if (fd < 0 && errno == ENOENT) {
+        fd = openFile(path, O_WRONLY | O_CREAT);
+    }
+    if (fd < 0) {
+        failWithReason("cannot open for writing");
+    }
+    SystemFile file(fd);
+    requireRegularFile(fd);
+    return file;
+}
+
+void SystemFile::lock() {
+    int result = -1;
+    do {
+        result = ::flock(descriptor(handle_), LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        failWithReason("cannot lock the file");
+    }
+}
+
+std::size_t SystemFile::read(char* into, std::size_t count) {
+    ssize_t got = -1;
+    do {
+        got = ::read(descriptor(handle_), into, count);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        failWithReason("read fault");
+    }
+    return static_cast<std::size_t>(got);
+}
+
+void SystemFile::write(std::string_view text, std::string_view lineEnd) {
+    iovec parts[2] = {{const_cast<char*>(text.data()), text.size()},
+                      {const_cast<char*>(lineEnd.data()), lineEnd.size()}};
+    writeAll(descriptor(handle_), parts);
+}
+
+void SystemFile::truncate(std::int64_t length) {
+    const int fd = descriptor(handle_);
+    if (::ftruncate(fd, length) != 0 || ::lseek(fd, length, SEEK_SET) < 0) {
+        failWithReason("cannot set the file's length");
+    }
+}
+
+std::int64_t SystemFile::size() const {
+    return statusOf(descriptor(handle_)).st_size;
+}
+
+FileIdentity SystemFile::identity() const {
+    return identityOf(statusOf(descriptor(handle_)));
+}
+
+void SystemFile::close() {
+    const int fd = descriptor(std::exchange(handle_, noHandle));
+    // After EINTR the descriptor is released all the same; it must not be closed again.
+    if (::close(fd) != 0 && errno != EINTR) {
+        failWithReason("close refused");
+    }
+}
+
+std::optional<FileIdentity> identifyPath(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return identityOf(status);
+}

@@ -1,0 +1,182 @@
+#include "files/system_file.h"
+
+#include "files/line_file_error.h"
+
+#include <windows.h>
+
+namespace {
+
+// The code page of the program's text: names are typed in it.
+constexpr UINT namePage = 437;
+
+// Inputs may be read and written by other programs while the run reads them; so may the
+// output, whose writers keep out of each other's way by the lock.
+constexpr DWORD shareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// The lock is one byte far past any data a file can hold, so that it keeps out other
+// writers of this program without stopping anyone from reading or writing the file.
+constexpr DWORD lockOffsetLow = 0xFFFFFFFF;
+constexpr DWORD lockOffsetHigh = 0x7FFFFFFF;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw LineFileError(what);
+}
+
+[[noreturn]] void failWithReason(const std::string& what) {
+    fail(what + ": system error " + std::to_string(GetLastError()));
+}
+
+HANDLE handleOf(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+std::wstring wideName(const std::string& path) {
+    const int length = static_cast<int>(path.size());
+    const int wideLength = MultiByteToWideChar(namePage, 0, path.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    if (wideLength == 0 ||
+        MultiByteToWideChar(namePage, 0, path.data(), length, wide.data(), wideLength) == 0) {
+        failWithReason("name not convertible");
+    }
+    return wide;
+}
+
+HANDLE openFile(const std::string& path, DWORD access, DWORD disposition, DWORD flags = 0) {
+    return CreateFileW(wideName(path).c_str(), access, shareMode, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+}
+
+BY_HANDLE_FILE_INFORMATION informationOf(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(handle, &information) == 0) {
+        failWithReason("cannot ask the file's status");
+    }
+    return information;
+}
+
+FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+    return {information.dwVolumeSerialNumber,
+            (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+// Refuses anything but a file on a disk: a console, a pipe, the null device, a printer. A
+// folder does not open at all without FILE_FLAG_BACKUP_SEMANTICS.
+void requireDiskFile(HANDLE handle) {
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        fail("not a regular file");
+    }
+}
+
+} // namespace
+
+SystemFile::~SystemFile() {
+    if (handle_ != noHandle) {
+        CloseHandle(handleOf(handle_));
+    }
+}
+
+SystemFile SystemFile::openForReading(const std::string& path) {
+    const HANDLE handle = openFile(path, GENERIC_READ, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) {
+        failWithReason("cannot open for reading");
+    }
+    SystemFile file(reinterpret_cast<std::intptr_t>(handle));
+    requireDiskFile(handle);
+    return file;
+}
+
+SystemFile SystemFile::openForWriting(const std::string& path) {
+    HANDLE handle = openFile(path, GENERIC_WRITE, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        handle = openFile(path, GENERIC_WRITE, OPEN_ALWAYS);
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+        failWithReason("cannot open for writing");
+    }
+    SystemFile file(reinterpret_cast<std::intptr_t>(handle));
+    requireDiskFile(handle);
+    return file;
+}
+
+void SystemFile::lock() {
+    OVERLAPPED at{};
+    at.Offset = lockOffsetLow;
+    at.OffsetHigh = lockOffsetHigh;
+    if (LockFileEx(handleOf(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
+                   0, &at) == 0) {
+        failWithReason("cannot lock the file");
+    }
+}
+
+std::size_t SystemFile::read(char* into, std::size_t count) {
+    DWORD got = 0;
+    if (ReadFile(handleOf(handle_), into, static_cast<DWORD>(count), &got, nullptr) == 0) {
+        failWithReason("read fault");
+    }
+    return got;
+}
+
+// WriteFile has no gathering form for ordinary files, so the line and its end are joined.
+void SystemFile::write(std::string_view text, std::string_view lineEnd) {
+    std::string line;
+    line.reserve(text.size() + lineEnd.size());
+    line.append(text).append(lineEnd);
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        DWORD written = 0;
+        if (WriteFile(handleOf(handle_), rest.data(), static_cast<DWORD>(rest.size()), &written,
+                      nullptr) == 0) {
+            failWithReason("write refused");
+        }
+        if (written == 0) {
+            fail("write took no bytes");
+        }
+        rest.remove_prefix(written);
+    }
+}
+
+void SystemFile::truncate(std::int64_t length) {
+    LARGE_INTEGER position{};
+    position.QuadPart = length;
+    if (SetFilePointerEx(handleOf(handle_), position, nullptr, FILE_BEGIN) == 0 ||
+        SetEndOfFile(handleOf(handle_)) == 0) {
+        failWithReason("cannot set the file's length");
+    }
+}
+
+std::int64_t SystemFile::size() const {
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(handleOf(handle_), &size) == 0) {
+        failWithReason("cannot ask the file's size");
+    }
+    return size.QuadPart;
+}
+
+FileIdentity SystemFile::identity() const {
+    return identityOf(informationOf(handleOf(handle_)));
+}
+
+void SystemFile::close() {
+    if (CloseHandle(handleOf(std::exchange(handle_, noHandle))) == 0) {
+        failWithReason("close refused");
+    }
+}
+
+// Opened for no access at all, which neither reads nor changes anything; folders too.
+std::optional<FileIdentity> identifyPath(const std::string& path) {
+    try {
+        const HANDLE handle = openFile(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+        if (handle == INVALID_HANDLE_VALUE) {
+            return std::nullopt;
+        }
+        std::optional<FileIdentity> identity;
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (GetFileInformationByHandle(handle, &information) != 0) {
+            identity = identityOf(information);
+        }
+        CloseHandle(handle);
+        return identity;
+    } catch (const LineFileError&) {
+        return std::nullopt;
+    }
+}

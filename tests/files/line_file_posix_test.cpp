@@ -1,0 +1,192 @@
+// The file tests that rest on POSIX: permissions and the umask, sparse files, a file size limit,
+// and the special files (FIFOs, terminals, sockets, devices) that must fail at the open.
+#include "files/line_file.h"
+#include "files/line_file_error.h"
+#include "tests/files/file_size_limit.h"
+#include "tests/files/line_file_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+TEST_F(LineFileTest, OpenForWritingCreatesAMissingFileWithTheUmaskApplied) {
+    const mode_t previous = ::umask(027);
+    LineFile file;
+    file.openForWriting(dir.path("new.txt"));
+    ::umask(previous);
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.path("new.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640U);
+    EXPECT_EQ(status.st_size, 0);
+}
+
+// Root may write any file, so the refusal is checked in a child without root's rights.
+TEST_F(LineFileTest, OpenForWritingFailsOnAReadOnlyFileAndLeavesItAsItWas) {
+    ::chmod(dir.path("").c_str(), 0755);
+    const std::string path = dir.write("readonly.txt", "precious\r\n");
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setuid(65534) != 0) {
+                std::_Exit(2);
+            }
+            LineFile file;
+            try {
+                file.openForWriting(path);
+            } catch (const LineFileError&) {
+                std::_Exit(0);
+            }
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(dir.read("readonly.txt"), "precious\r\n");
+}
+
+TEST_F(LineFileTest, SizeThatDoesNotFitFails) {
+    const std::string path = dir.write("huge.txt", "");
+    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 31), 0); // sparse: takes no space
+    LineFile file;
+    file.openForReading(path);
+    EXPECT_THROW(file.sizeInBytes(), LineFileError);
+}
+
+TEST_F(LineFileTest, AWriteTheFileSystemRefusesFailsKeepingExactlyTheLinesBefore) {
+    LineFile file;
+    file.openForWriting(dir.path("out.txt"));
+    {
+        const FileSizeLimit limit(15); // two lines of 6 bytes fit, the third does not
+        file.writeLine("Q1AB");
+        file.writeLine("Q2CD");
+        EXPECT_THROW(file.writeLine("Q3EF"), LineFileError);
+    }
+    file.close();
+    EXPECT_EQ(dir.read("out.txt"), "Q1AB\r\nQ2CD\r\n") << "no part of the refused line";
+}
+
+// A file that is not a regular file, and what it takes to make it.
+struct SpecialFile {
+    const char* name;
+    std::function<std::string(const TempDir& dir)> make;
+    bool writable;         // worth opening for writing too
+    int standardInput = -1; // what the opening child gets as its standard input
+};
+
+// The other ends of the pipes, the terminal and the FIFO, held open while the cases run, so
+// that a read of them would wait and a write would reach them.
+class SpecialFileTest : public LineFileTest {
+  protected:
+    ~SpecialFileTest() override {
+        for (const int fd : held) {
+            ::close(fd);
+        }
+    }
+
+    int hold(int fd) {
+        held.push_back(fd);
+        return fd;
+    }
+
+    // True when no byte arrived at the held end (which does not wait).
+    static bool nothingArrived(int fd) {
+        char byte = 0;
+        return ::read(fd, &byte, 1) <= 0;
+    }
+
+    std::vector<int> held;
+};
+
+// Each open runs in a child that a watchdog ends after two seconds, so that a hang fails its
+// case instead of stopping the test run.
+void expectPromptFailure(const std::string& path, bool forWriting, int standardInput) {
+    EXPECT_EXIT(
+        {
+            if (standardInput >= 0) {
+                ::dup2(standardInput, STDIN_FILENO);
+            }
+            ::alarm(2);
+            LineFile file;
+            try {
+                forWriting ? file.openForWriting(path) : file.openForReading(path);
+            } catch (const LineFileError&) {
+                std::_Exit(0);
+            }
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SpecialFileTest, EveryFileThatIsNotRegularFailsAtTheOpenAtOnceAndReceivesNothing) {
+    int fifoEnd = -1;
+    int terminal = -1;
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(pipeEnds, O_NONBLOCK), 0);
+    hold(pipeEnds[0]);
+    hold(pipeEnds[1]);
+    const SpecialFile cases[] = {
+        {"FIFO without a writer or reader",
+         [](const TempDir& d) {
+             const std::string path = d.path("lone.fifo");
+             ::mkfifo(path.c_str(), 0600);
+             return path;
+         },
+         true},
+        {"FIFO with its other end open",
+         [&](const TempDir& d) {
+             const std::string path = d.path("held.fifo");
+             ::mkfifo(path.c_str(), 0600);
+             fifoEnd = hold(::open(path.c_str(), O_RDWR | O_NONBLOCK));
+             return path;
+         },
+         true},
+        {"terminal",
+         [&](const TempDir&) {
+             terminal = hold(::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK));
+             ::grantpt(terminal);
+             ::unlockpt(terminal);
+             return std::string(::ptsname(terminal));
+         },
+         true},
+        {"socket",
+         [&](const TempDir& d) {
+             const std::string path = d.path("sock");
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             path.copy(address.sun_path, sizeof address.sun_path - 1);
+             const int server = hold(::socket(AF_UNIX, SOCK_STREAM, 0));
+             ::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+             ::listen(server, 1);
+             return path;
+         },
+         true},
+        {"null device", [](const TempDir&) { return std::string("/dev/null"); }, true},
+        {"pipe read end", [&](const TempDir&) { return "/proc/self/fd/" + std::to_string(pipeEnds[0]); },
+         false},
+        {"pipe write end",
+         [&](const TempDir&) { return "/proc/self/fd/" + std::to_string(pipeEnds[1]); }, true},
+        {"standard input on a silent pipe", [](const TempDir&) { return std::string("/dev/stdin"); },
+         false, pipeEnds[0]},
+    };
+    for (const SpecialFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.make(dir);
+        expectPromptFailure(path, false, c.standardInput);
+        if (c.writable) {
+            expectPromptFailure(path, true, c.standardInput);
+        }
+    }
+    EXPECT_TRUE(nothingArrived(fifoEnd));
+    EXPECT_TRUE(nothingArrived(terminal));
+    EXPECT_TRUE(nothingArrived(pipeEnds[0]));
+}
+
+} // namespace
