@@ -102,8 +102,8 @@ void SystemFile::lock() {
     OVERLAPPED at{};
     at.Offset = lockOffsetLow;
     at.OffsetHigh = lockOffsetHigh;
-    if (LockFileEx(handleOf(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
-                   0, &at) == 0) {
+    if (LockFileEx(handleOf(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &at) == 0) {
         failWithReason("cannot lock the file");
     }
 }

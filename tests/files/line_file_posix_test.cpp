@@ -77,7 +77,7 @@ TEST_F(LineFileTest, AWriteTheFileSystemRefusesFailsKeepingExactlyTheLinesBefore
 struct SpecialFile {
     const char* name;
     std::function<std::string(const TempDir& dir)> make;
-    bool writable;         // worth opening for writing too
+    bool writable;          // worth opening for writing too
     int standardInput = -1; // what the opening child gets as its standard input
 };
 
@@ -169,12 +169,12 @@ TEST_F(SpecialFileTest, EveryFileThatIsNotRegularFailsAtTheOpenAtOnceAndReceives
          },
          true},
         {"null device", [](const TempDir&) { return std::string("/dev/null"); }, true},
-        {"pipe read end", [&](const TempDir&) { return "/proc/self/fd/" + std::to_string(pipeEnds[0]); },
-         false},
+        {"pipe read end",
+         [&](const TempDir&) { return "/proc/self/fd/" + std::to_string(pipeEnds[0]); }, false},
         {"pipe write end",
          [&](const TempDir&) { return "/proc/self/fd/" + std::to_string(pipeEnds[1]); }, true},
-        {"standard input on a silent pipe", [](const TempDir&) { return std::string("/dev/stdin"); },
-         false, pipeEnds[0]},
+        {"standard input on a silent pipe",
+         [](const TempDir&) { return std::string("/dev/stdin"); }, false, pipeEnds[0]},
     };
     for (const SpecialFile& c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,7 +107,9 @@ std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
         const std::string name = std::filesystem::relative(entry.path(), dir).string();
-        files[name] = entry.is_directory() ? "<folder>" : readFile(entry.path());
+        files[name] = entry.is_directory()      ? "<folder>"
+                      : entry.is_regular_file() ? readFile(entry.path())
+                                                : "<special>";
     }
     return files;
 }

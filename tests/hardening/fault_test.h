@@ -34,7 +34,8 @@ class FaultTest : public ::testing::Test {
     TmuxSession session;
 };
 
-// Every file under dir (folders as "<folder>"), by path relative to dir, with its contents.
+// Every file under dir (folders as "<folder>", FIFOs and other special files as "<special>"),
+// by path relative to dir, with its contents.
 std::map<std::string, std::string> filesIn(const std::filesystem::path& dir);
 
 // The output is the start of the expected output and ends at a line end: whole lines only,

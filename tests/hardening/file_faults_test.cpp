@@ -1,13 +1,16 @@
-// Files that cannot be used: bad names, read-only places, folders and devices, a disk that fills
-// up, a log that disappears during the run. Each ends on the error screen, and no file is lost or
-// changed beyond what the run had written.
+// Files that cannot be used: bad names, read-only places, folders, FIFOs and devices, an output
+// that another run is writing, a disk that fills up, a log that disappears during the run. Each
+// ends on the error screen, and no file is lost or changed beyond what the run had written.
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "fault_test.h"
+#include "files/line_file.h"
 
 namespace {
 
@@ -42,6 +45,11 @@ void folder(const fs::path& dir) {
     fs::create_directory(dir / "adir");
 }
 
+// A FIFO that nobody writes: opening or reading it would wait for ever.
+void fifo(const fs::path& dir) {
+    ::mkfifo((dir / "log.fifo").c_str(), 0600);
+}
+
 void nothing(const fs::path&) {}
 
 class BadNames : public FaultTest, public ::testing::WithParamInterface<BadName> {};
@@ -71,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadName{"OutputIsAFolder", folder, "log.txt", "members.txt", "adir", false},
         BadName{"ListIsAFolder", folder, "log.txt", "adir", "contacts.out", false},
         BadName{"LogIsAFolder", folder, "adir", "members.txt", "contacts.out", true},
+        BadName{"LogIsAFifo", fifo, "log.fifo", "members.txt", "contacts.out", true},
+        // The terminal, which would wait for a key.
+        BadName{"ListIsStandardInput", nothing, "log.txt", "/dev/stdin", "contacts.out", false},
+        BadName{"OutputIsADevice", nothing, "log.txt", "members.txt", "/dev/full", false},
         // Typed over 255 characters: the line entry keeps 255, no file has that name.
         BadName{"ListNameOf300Characters", nothing, "log.txt", longName, "contacts.out", false},
         BadName{"StarInTheLogName", nothing, "log*.txt", "members.txt", "contacts.out", true},
@@ -81,18 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadName{"EmptyOutputName", nothing, "log.txt", "members.txt", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A device as the output: it either takes the lines or ends on the error screen.
-TEST_F(FaultTest, DeviceAsOutputEndsCleanly) {
+// Another run holds the output open for writing: this one ends before emptying it.
+TEST_F(FaultTest, OutputThatAnotherRunWritesEndsOnTheErrorScreenUntouched) {
     session.copyExamples();
+    LineFile otherRun;
+    otherRun.openForWriting((session.workDir() / "contacts.out").string());
+    otherRun.writeLine("a line of the other run");
     const auto before = filesIn(session.workDir());
     startProgram();
-    runDialog("F2", "log.txt", "members.txt", "/dev/full");
-    ASSERT_TRUE(session.waitForEnd());
-    const int status = session.exitStatus();
-    EXPECT_TRUE(status == 0 || status == 1) << "status " << status;
-    EXPECT_TRUE(session.waitForText(status == 0 ? "Number of processed membership records"
-                                                : "File not found!"));
-    EXPECT_EQ(session.sttyAfter(), session.sttyBefore());
+    runDialog("F2", "log.txt", "members.txt", "contacts.out");
+    expectErrorScreenEnd();
     EXPECT_EQ(filesIn(session.workDir()), before);
 }
 
