@@ -183,13 +183,13 @@ TEST_F(LineFileTest, NamesThatCannotNameAFileFailWithoutTouchingTheFileSystem) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string path = name.empty() ? name : dir.path(name);
-        if (!name.empty()) {
-            dir.write(name, "kept\r\n"); // a file of that very name exists
-        }
+        // A file of that very name exists, where the system allows the name (not on Windows).
+        const bool fileMade =
+            !name.empty() && (dir.write(name, "kept\r\n"), dir.read(name) == "kept\r\n");
         LineFile file;
         EXPECT_THROW(file.openForReading(path), LineFileError);
         EXPECT_THROW(file.openForWriting(path), LineFileError);
-        if (!name.empty()) {
+        if (fileMade) {
             EXPECT_EQ(dir.read(name), "kept\r\n");
         }
     }

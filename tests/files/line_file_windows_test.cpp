@@ -1,0 +1,93 @@
+// The file tests that rest on Windows: names typed in code page 437, names and devices that
+// Windows refuses or that are not files on a disk, and the sharing with other programs.
+#include "files/line_file.h"
+#include "files/line_file_error.h"
+#include "tests/files/line_file_test.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <windows.h>
+
+namespace {
+
+// Code 130 is "é" in code page 437, code 225 is "ß". The typed bytes are put together by
+// hand: std::filesystem would convert them by another code page.
+TEST_F(LineFileTest, NamesAreTypedInCodePage437) {
+    const std::string typed = dir.path("") + "caf\x82-\xe1.txt";
+    const std::filesystem::path wide = std::filesystem::path(dir.path("")) / L"caf\u00e9-\u00df.txt";
+    LineFile output;
+    output.openForWriting(typed);
+    output.writeLine("Q1AB");
+    output.close();
+    ASSERT_TRUE(std::filesystem::exists(wide));
+    LineFile input;
+    input.openForReading(typed);
+    EXPECT_EQ(input.readLine(), "Q1AB");
+}
+
+TEST_F(LineFileTest, NamesThatWindowsRefusesFailInBothDirections) {
+    for (const char* name : {"a<b.txt", "a>b.txt", "a|b.txt", "a\"b.txt"}) {
+        SCOPED_TRACE(name);
+        LineFile file;
+        EXPECT_THROW(file.openForReading(dir.path(name)), LineFileError);
+        EXPECT_THROW(file.openForWriting(dir.path(name)), LineFileError);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path("")));
+}
+
+// A named pipe whose server waits: a read would wait for it, a write would reach it.
+class NamedPipe {
+  public:
+    NamedPipe()
+        : server_(CreateNamedPipeW(LR"(\\.\pipe\callsieve-files-test)", PIPE_ACCESS_DUPLEX,
+                                   PIPE_TYPE_BYTE | PIPE_NOWAIT, PIPE_UNLIMITED_INSTANCES, 4096,
+                                   4096, 0, nullptr)) {}
+    ~NamedPipe() { CloseHandle(server_); }
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+
+    bool nothingArrived() const {
+        DWORD available = 0;
+        return PeekNamedPipe(server_, nullptr, 0, nullptr, &available, nullptr) == 0 ||
+               available == 0;
+    }
+
+  private:
+    HANDLE server_;
+};
+
+TEST_F(LineFileTest, DevicesAndPipesAreNoFilesAndFailAtTheOpen) {
+    const NamedPipe pipe;
+    for (const char* name : {"NUL", "CON", R"(\\.\pipe\callsieve-files-test)"}) {
+        SCOPED_TRACE(name);
+        LineFile file;
+        EXPECT_THROW(file.openForReading(name), LineFileError);
+        EXPECT_THROW(file.openForWriting(name), LineFileError);
+    }
+    EXPECT_TRUE(pipe.nothingArrived());
+}
+
+std::string readShared(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Other programs may read the log, the list and the output, and change the inputs, while the
+// run has them open.
+TEST_F(LineFileTest, OtherProgramsMayReadAndWriteTheFilesWhileTheRunHasThemOpen) {
+    const std::string logPath = dir.write("log.txt", "Q1AB 599\r\n");
+    LineFile log;
+    log.openForReading(logPath);
+    LineFile output;
+    output.openForWriting(dir.path("out.txt"));
+    output.writeLine("Q1AB 599");
+    EXPECT_EQ(readShared(logPath), "Q1AB 599\r\n");
+    EXPECT_EQ(readShared(dir.path("out.txt")), "Q1AB 599\r\n");
+    std::ofstream(logPath, std::ios::binary | std::ios::app) << "Q2CD 579\r\n";
+    EXPECT_EQ(readShared(logPath), "Q1AB 599\r\nQ2CD 579\r\n");
+    EXPECT_EQ(log.readLine(), "Q1AB 599");
+}
+
+} // namespace
