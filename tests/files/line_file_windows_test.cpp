@@ -16,7 +16,8 @@ namespace {
 // hand: std::filesystem would convert them by another code page.
 TEST_F(LineFileTest, NamesAreTypedInCodePage437) {
     const std::string typed = dir.path("") + "caf\x82-\xe1.txt";
-    const std::filesystem::path wide = std::filesystem::path(dir.path("")) / L"caf\u00e9-\u00df.txt";
+    const std::filesystem::path wide =
+        std::filesystem::path(dir.path("")) / L"caf\u00e9-\u00df.txt";
     LineFile output;
     output.openForWriting(typed);
     output.writeLine("Q1AB");
