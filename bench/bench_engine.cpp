@@ -9,6 +9,7 @@
 #include "extract/extraction_run.h"
 #include "extract/list_ahead.h"
 #include "files/line_file.h"
+#include "tests/support/per_member_run.h"
 
 #include <algorithm>
 #include <chrono>
@@ -157,19 +158,19 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
         std::printf("%.6f\n", systemCallFloor(log, list, out));
         return 0;
     }
-    const ExtractionJob job{log, list, out, "", false, ""};
-    RunCounters counters;
+    const ExtractionJob job{log, list, out, "", false};
+    RunCount count;
     const auto start = std::chrono::steady_clock::now();
     if (what == "engine") {
-        runExtraction(job, counters, nullptr);
+        count = runExtraction(job, nullptr);
     } else if (what == "reference") {
-        runExtractionPerMember(job, counters, nullptr);
+        count = PerMember::runExtraction(job, nullptr);
     } else {
         return 2;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.0f %ld %.6f\n", static_cast<double>(counters.foundCount),
+    std::printf("%llu %ld %.6f\n", static_cast<unsigned long long>(count.linesWritten),
                 peakResidentKibibytes(), seconds);
     return 0;
 }

@@ -62,7 +62,7 @@ std::string plainOrScientific(const Digits& d) {
 
 } // namespace
 
-std::string formatNumber(float value) {
+std::string formatNumber(double value) {
     const std::string sign = value < 0 ? "-" : " ";
     if (std::isnan(value)) {
         return sign + "NAN ";
@@ -73,7 +73,7 @@ std::string formatNumber(float value) {
     if (value == 0) {
         return " 0 ";
     }
-    const double magnitude = std::fabs(static_cast<double>(value));
+    const double magnitude = std::fabs(value);
     // A whole number below 10^7, as every count on the run screen is, needs no rounding: its
     // digits are written as they are (the run screen prints one for every member).
     if (magnitude < 1e7 && magnitude == std::floor(magnitude)) {

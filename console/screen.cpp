@@ -29,7 +29,7 @@ void printText(std::string_view text) {
     printItem(text);
 }
 
-void printNumber(float value) {
+void printNumber(double value) {
     printItem(TextScreen::formatNumber(value));
 }
 

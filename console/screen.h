@@ -13,6 +13,6 @@ void setUpScreen();
 // Shows the grid a last time and gives the console back; idempotent.
 void restoreScreen();
 void printText(std::string_view text); // break check, placement rule, text
-void printNumber(float value);         // break check, formatted number as printText
+void printNumber(double value);        // break check, formatted number as printText
 
 } // namespace Screen

@@ -29,7 +29,7 @@ void writeText(std::string_view text); // no placement rule
 void placeItem(std::size_t length);
 void endLine();
 std::string charOf(int code);
-std::string formatNumber(float value);
+std::string formatNumber(double value); // whole numbers are taken exactly up to 2^53
 void stepBack();
 void invertCell();
 

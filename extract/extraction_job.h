@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,30 +11,29 @@ struct ExtractionJob {
     std::string outName;
     std::string modeFilter;  // empty: no mode filter
     bool uniqueOnly = false; // true: only the first accepted line per member
-    std::string uniqueLabel; // "unique " in unique mode, else empty
 };
 
-// The run's counters. Single precision on purpose: the screen's number format and the
-// progress arithmetic work on these values.
-struct RunCounters {
-    float processedCount = 1; // raised once per list line read
-    float foundCount = 0;     // raised once per line written
+// What a run counted. Whole numbers: they stay exact however long the list and the output.
+struct RunCount {
+    std::uint64_t listLinesRead = 0;
+    std::uint64_t linesWritten = 0;
+
+    bool operator==(const RunCount&) const = default;
 };
 
-// What a run reports while it works; the run itself draws nothing.
+// What a run reports while it works: facts of the run, nothing of how they are shown.
 class RunObserver {
   public:
     virtual ~RunObserver() = default;
 
     // Once, after the list and the output are open and before the log is first opened.
-    virtual void drawRunScreen(std::string_view logName, std::string_view outName) = 0;
-    // Per member, right after its list line was read and trimmed; foundCount is the count
-    // before this member's scan.
-    virtual void showMemberStatus(std::string_view member, float foundCount,
-                                  std::string_view uniqueLabel, std::string_view logName) = 0;
-    // Per member, right after processedCount was raised for it.
-    virtual void updateBar(float processedCount, float sizeEstimate) = 0;
-    // Once, after the three files are closed: the number of list lines read and the final
-    // number of lines written.
-    virtual void showFinalCount(float listLinesRead, float foundCount) = 0;
+    virtual void runStarted(std::string_view logName, std::string_view outName) = 0;
+    // Per member, right after its list line was read and trimmed: the member and the lines
+    // written before its scan.
+    virtual void memberTaken(std::string_view member, std::uint64_t linesWritten) = 0;
+    // Per member, right after memberTaken: the list lines read so far, this member's included,
+    // and the number of list lines expected from the list's size (its bytes / 7).
+    virtual void memberCounted(std::uint64_t listLinesRead, float expectedLines) = 0;
+    // Once, after the three files are closed.
+    virtual void runFinished(const RunCount& count) = 0;
 };

@@ -20,11 +20,7 @@ struct ScanLimits {
 // scan of the log, and their reports and lines then follow member by member as if each had
 // read the log itself. Reports to the observer (which may be null) and raises LineFileError
 // for any file failure, where the member's own pass would; whatever the observer raises passes
-// unchanged. Files are closed on every way out; the lines written stay.
-void runExtraction(const ExtractionJob& job, RunCounters& counters, RunObserver* observer,
-                   const ScanLimits& limits = ScanLimits{});
-
-// The same job with one read of the log per member, each line put to the match rules in turn:
-// the plain form, against which the grouped run is measured and tested.
-void runExtractionPerMember(const ExtractionJob& job, RunCounters& counters, RunObserver* observer,
-                            std::size_t logBlockSize = LineFile::defaultBlockSize);
+// unchanged. Files are closed on every way out; the lines written stay. Returns what it
+// counted.
+RunCount runExtraction(const ExtractionJob& job, RunObserver* observer,
+                       const ScanLimits& limits = ScanLimits{});

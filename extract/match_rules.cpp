@@ -24,14 +24,6 @@ bool precededByVia(std::string_view line, std::size_t memberAt) {
 
 } // namespace
 
-bool acceptsRecord(std::string_view line, std::string_view member, std::string_view modeFilter) {
-    if (member.empty()) {
-        return false;
-    }
-    const std::size_t at = line.find(member);
-    return at != std::string_view::npos && acceptsOccurrence(line, at, member.size(), modeFilter);
-}
-
 bool acceptsOccurrence(std::string_view line, std::size_t at, std::size_t memberLength,
                        std::string_view modeFilter) {
     if (followedByCapital(line, at + memberLength) || precededByVia(line, at)) {

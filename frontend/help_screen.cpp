@@ -1,5 +1,6 @@
 #include "frontend/help_screen.h"
 
+#include "console/pc_colours.h"
 #include "console/screen.h"
 #include "console/text_screen.h"
 #include "frontend/title_block.h"
@@ -43,12 +44,12 @@ constexpr const char* closingLine = "                       *** Hit any key to c
 void showHelpScreen() {
     TextScreen::clearScreen();
     drawTitleBlock();
-    TextScreen::setColour(7);
+    TextScreen::setColour(PcColour::lightGrey);
     for (const char* row : helpRows) {
         Screen::printText(row);
         TextScreen::endLine();
     }
-    TextScreen::setColour(14);
+    TextScreen::setColour(PcColour::yellow);
     Screen::printText(closingLine);
     TextScreen::endLine();
     waitForKey();

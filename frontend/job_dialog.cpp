@@ -6,7 +6,6 @@
 ExtractionJob runJobDialog(MenuChoice choice) {
     ExtractionJob job;
     job.uniqueOnly = choice == MenuChoice::unique;
-    job.uniqueLabel = job.uniqueOnly ? "unique " : "";
 
     TextScreen::endLine();
     TextScreen::endLine();

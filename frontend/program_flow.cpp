@@ -5,19 +5,19 @@
 
 #include "console/console_failure.h"
 #include "extract/extraction_run.h"
-#include "extract/progress_panel.h"
 #include "frontend/error_screen.h"
 #include "frontend/help_screen.h"
 #include "frontend/job_dialog.h"
+#include "frontend/progress_panel.h"
 #include "frontend/start_screen.h"
 
 namespace {
 
 // Start screen and menu, with the help screen and a fresh start after it, until a job or ESC
 // is chosen.
-MenuChoice takeMenuChoice(RunCounters& counters) {
+MenuChoice takeMenuChoice() {
     for (;;) {
-        drawStartScreen(counters);
+        drawStartScreen();
         const MenuChoice choice = waitMenuChoice();
         if (choice != MenuChoice::help) {
             return choice;
@@ -27,11 +27,11 @@ MenuChoice takeMenuChoice(RunCounters& counters) {
 }
 
 // The dialog and the run, with the error route armed: every failure ends on the error screen.
-ProgramEnd runJob(MenuChoice choice, RunCounters& counters) {
+ProgramEnd runJob(MenuChoice choice) {
     try {
         const ExtractionJob job = runJobDialog(choice);
-        ProgressPanel panel;
-        runExtraction(job, counters, &panel);
+        ProgressPanel panel(job);
+        runExtraction(job, &panel);
         return ProgramEnd::completed;
     } catch (const std::exception&) {
         showErrorScreen();
@@ -47,10 +47,9 @@ ProgramOutcome failureReport(const std::string& failure, const std::exception& r
 
 ProgramOutcome runSession() {
     try {
-        RunCounters counters;
         MenuChoice choice;
         try {
-            choice = takeMenuChoice(counters);
+            choice = takeMenuChoice();
         } catch (const ConsoleFailure& reason) {
             return failureReport("failure code " + std::to_string(ConsoleFailure::code), reason);
         } catch (const std::exception& reason) {
@@ -59,7 +58,7 @@ ProgramOutcome runSession() {
         if (choice == MenuChoice::quit) {
             return {ProgramEnd::quit, {}};
         }
-        return {runJob(choice, counters), {}};
+        return {runJob(choice), {}};
     } catch (const BreakRequest&) {
         return {ProgramEnd::breakRequest, {}};
     }

@@ -1,8 +1,10 @@
 #include "frontend/start_screen.h"
 
 #include "console/key_input.h"
+#include "console/pc_colours.h"
 #include "console/screen.h"
 #include "console/text_screen.h"
+#include "frontend/screen_layout.h"
 #include "frontend/title_block.h"
 #include "frontend/wait_key.h"
 
@@ -15,13 +17,11 @@ struct MenuEntry {
 };
 
 constexpr MenuEntry menuEntries[] = {
-    {6, "[F1]", " - find only single record of any Member"},
-    {7, "[F2]", " - find all records"},
-    {8, "[ESC]", " - quit"},
-    {10, "[F10]", " - help"},
+    {Layout::uniqueEntryRow, "[F1]", " - find only single record of any Member"},
+    {Layout::allRecordsEntryRow, "[F2]", " - find all records"},
+    {Layout::quitEntryRow, "[ESC]", " - quit"},
+    {Layout::helpEntryRow, "[F10]", " - help"},
 };
-
-constexpr int menuColumn = 10;
 
 // The menu's keys as the key poll gives them: ESC, and the texts of F10, F1 and F2.
 struct MenuKey {
@@ -38,10 +38,10 @@ constexpr MenuKey menuKeys[] = {
 
 void drawMenu() {
     for (const MenuEntry& entry : menuEntries) {
-        TextScreen::moveCursor(entry.row, menuColumn);
-        TextScreen::setColour(14);
+        TextScreen::moveCursor(entry.row, Layout::itemColumn);
+        TextScreen::setColour(PcColour::yellow);
         Screen::printText(entry.keyName);
-        TextScreen::setColour(7);
+        TextScreen::setColour(PcColour::lightGrey);
         Screen::printText(entry.description);
         TextScreen::endLine();
     }
@@ -49,12 +49,11 @@ void drawMenu() {
 
 } // namespace
 
-void drawStartScreen(RunCounters& counters) {
+void drawStartScreen() {
     Screen::setUpScreen();
     TextScreen::clearScreen();
     KeyInput::checkBreak();
     KeyInput::resetKeys();
-    counters = RunCounters{};
     KeyInput::assignFunctionKey(1, "@");
     KeyInput::assignFunctionKey(2, "#");
     KeyInput::assignFunctionKey(10, "+");

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "extract/extraction_job.h"
-
 enum class MenuChoice { unique, allRecords, help, quit };
 
-// The start sequence: takes over the screen, resets the keyboard and the counters, gives F1, F2
-// and F10 their texts and draws the title block and the menu. Ends with the cursor at row 11,
-// column 1 and colour 7.
-void drawStartScreen(RunCounters& counters);
+// The start sequence: takes over the screen, resets the keyboard, gives F1, F2 and F10 their
+// texts and draws the title block and the menu. Ends with the cursor at row 11, column 1 and
+// colour 7.
+void drawStartScreen();
 
 // Waits for ESC, "+", "@" or "#" (F10, F1 and F2 deliver the last three); other keys are
 // discarded.

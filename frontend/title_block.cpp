@@ -1,5 +1,6 @@
 #include "frontend/title_block.h"
 
+#include "console/pc_colours.h"
 #include "console/screen.h"
 #include "console/text_screen.h"
 
@@ -14,7 +15,7 @@ constexpr const char* titleLines[] = {
 } // namespace
 
 void drawTitleBlock() {
-    TextScreen::setColour(11);
+    TextScreen::setColour(PcColour::lightCyan);
     for (const char* line : titleLines) {
         Screen::printText(line);
         TextScreen::endLine();

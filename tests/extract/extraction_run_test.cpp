@@ -15,16 +15,15 @@ namespace {
 
 struct BreakLike {}; // stands for a raise from the console that is no std::exception
 
-// Raises from showMemberStatus for the given member.
+// Raises from memberTaken for the given member.
 class RaisingObserver : public RecordingObserver {
   public:
     explicit RaisingObserver(int raiseAt) : raiseAt_(raiseAt) {}
-    void showMemberStatus(std::string_view member, float foundCount, std::string_view uniqueLabel,
-                          std::string_view logName) override {
+    void memberTaken(std::string_view member, std::uint64_t linesWritten) override {
         if (++members_ == raiseAt_) {
             throw BreakLike{};
         }
-        RecordingObserver::showMemberStatus(member, foundCount, uniqueLabel, logName);
+        RecordingObserver::memberTaken(member, linesWritten);
     }
 
   private:
@@ -42,44 +41,31 @@ const std::string overLimit(LineFile::maxLineLength + 1, 'x');
 class ExtractionRunTest : public ::testing::Test {
   protected:
     TempDir dir;
-    ExtractionJob job{
-        dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"), "", false, ""};
-    RunCounters counters;
+    ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"), "", false};
     RecordingObserver observer;
 
     void writeInputs(std::string_view log, std::string_view list) {
         dir.write("log.txt", log);
         dir.write("list.txt", list);
     }
-    void setUnique() {
-        job.uniqueOnly = true;
-        job.uniqueLabel = "unique ";
-    }
-    std::string status(std::string_view member, float found) const {
-        return RecordingObserver::status(member, found, job.uniqueLabel, job.logName);
-    }
-    std::string draw() const {
-        return "draw " + bracketed(job.logName) + " " + bracketed(job.outName);
-    }
+    std::string started() const { return RecordingObserver::started(job.logName, job.outName); }
     std::string output() const { return dir.read("out.txt"); }
 };
 
 TEST_F(ExtractionRunTest, ReportsEachStepWithItsCountsInOrder) {
     writeInputs("Q1AB 599 CW\r\nQ2CD 599\r\nQ1AB 579 SSB\r\n", "Q1AB\r\nQ2CD\r\n");
-    runExtraction(job, counters, &observer);
+    EXPECT_EQ(runExtraction(job, &observer), (RunCount{2, 3}));
 
     const float estimate = 12.0F / 7.0F;
     const Trace expected = {
-        draw(),
-        status("Q1AB", 0),
-        RecordingObserver::bar(2, estimate),
-        status("Q2CD", 2),
-        RecordingObserver::bar(3, estimate),
-        "final 2 3", // the true count, though the last status showed 2
+        started(),
+        RecordingObserver::taken("Q1AB", 0),
+        RecordingObserver::counted(1, estimate),
+        RecordingObserver::taken("Q2CD", 2),
+        RecordingObserver::counted(2, estimate),
+        "finished 2 3", // the true count, though the last member was taken at 2
     };
     EXPECT_EQ(observer.trace, expected);
-    EXPECT_EQ(counters.processedCount, 3);
-    EXPECT_EQ(counters.foundCount, 3);
     EXPECT_EQ(output(), "Q1AB 599 CW\r\nQ1AB 579 SSB\r\nQ2CD 599\r\n");
 }
 
@@ -109,42 +95,41 @@ TEST_F(ExtractionRunTest, WritesAllRecordsOrTheFirstPerMemberInListOrder) {
         SCOPED_TRACE(c.name);
         job.uniqueOnly = c.uniqueOnly;
         job.modeFilter = c.modeFilter;
-        RunCounters fresh;
-        runExtraction(job, fresh, nullptr);
+        const RunCount count = runExtraction(job, nullptr);
         EXPECT_EQ(output(), c.output);
-        EXPECT_EQ(fresh.foundCount,
-                  static_cast<float>(std::count(c.output.begin(), c.output.end(), '\n')));
-        EXPECT_EQ(fresh.processedCount, 4);
+        EXPECT_EQ(count.linesWritten,
+                  static_cast<std::uint64_t>(std::count(c.output.begin(), c.output.end(), '\n')));
+        EXPECT_EQ(count.listLinesRead, 3);
     }
 }
 
 TEST_F(ExtractionRunTest, AnEmptyListOpensTheLogOnceAndCreatesAnEmptyOutput) {
     writeInputs("Q1AB 599\r\n", "");
-    runExtraction(job, counters, &observer);
-    EXPECT_EQ(observer.trace, (Trace{draw(), "final 0 0"}));
+    EXPECT_EQ(runExtraction(job, &observer), (RunCount{0, 0}));
+    EXPECT_EQ(observer.trace, (Trace{started(), "finished 0 0"}));
     EXPECT_TRUE(dir.exists("out.txt"));
     EXPECT_EQ(output(), "");
 
     std::filesystem::remove(job.logName);
     RecordingObserver second;
-    EXPECT_THROW(runExtraction(job, counters, &second), LineFileError);
-    EXPECT_EQ(second.trace, Trace{draw()});
+    EXPECT_THROW(runExtraction(job, &second), LineFileError);
+    EXPECT_EQ(second.trace, Trace{started()});
 }
 
 TEST_F(ExtractionRunTest, BlankListLinesAreCountedAndFindNothing) {
     writeInputs("Q1AB 599\r\n  leading spaces\r\n\r\n", "Q1AB\r\n   \r\n\r\nQ2CD");
-    runExtraction(job, counters, &observer);
+    runExtraction(job, &observer);
     const Trace expected = {
-        draw(),
-        status("Q1AB", 0),
-        RecordingObserver::bar(2, 17.0F / 7.0F),
-        status("", 1),
-        RecordingObserver::bar(3, 17.0F / 7.0F),
-        status("", 1),
-        RecordingObserver::bar(4, 17.0F / 7.0F),
-        status("Q2CD", 1),
-        RecordingObserver::bar(5, 17.0F / 7.0F),
-        "final 4 1",
+        started(),
+        RecordingObserver::taken("Q1AB", 0),
+        RecordingObserver::counted(1, 17.0F / 7.0F),
+        RecordingObserver::taken("", 1),
+        RecordingObserver::counted(2, 17.0F / 7.0F),
+        RecordingObserver::taken("", 1),
+        RecordingObserver::counted(3, 17.0F / 7.0F),
+        RecordingObserver::taken("Q2CD", 1),
+        RecordingObserver::counted(4, 17.0F / 7.0F),
+        "finished 4 1",
     };
     EXPECT_EQ(observer.trace, expected);
     EXPECT_EQ(output(), "Q1AB 599\r\n");
@@ -152,26 +137,25 @@ TEST_F(ExtractionRunTest, BlankListLinesAreCountedAndFindNothing) {
 
 TEST_F(ExtractionRunTest, AnEmptyLogFindsNothingForEveryMember) {
     writeInputs("", "Q1AB\r\nQ2CD\r\n");
-    setUnique();
-    runExtraction(job, counters, &observer);
-    EXPECT_EQ(observer.trace.at(3), status("Q2CD", 0));
-    EXPECT_EQ(observer.trace.back(), "final 2 0");
+    job.uniqueOnly = true;
+    runExtraction(job, &observer);
+    EXPECT_EQ(observer.trace.at(3), RecordingObserver::taken("Q2CD", 0));
+    EXPECT_EQ(observer.trace.back(), "finished 2 0");
     EXPECT_EQ(output(), "");
 }
 
 TEST_F(ExtractionRunTest, OnlySpacesAroundACallsignAreRemoved) {
     writeInputs("Q1AB 599\r\nQ2CD 599\r\nQ2CD\t599\r\n", "  Q1AB  \r\nQ2CD\t\r\n");
-    runExtraction(job, counters, &observer);
-    EXPECT_EQ(observer.trace.at(1), status("Q1AB", 0));
-    EXPECT_EQ(observer.trace.at(3), status("Q2CD\t", 1));
+    runExtraction(job, &observer);
+    EXPECT_EQ(observer.trace.at(1), RecordingObserver::taken("Q1AB", 0));
+    EXPECT_EQ(observer.trace.at(3), RecordingObserver::taken("Q2CD\t", 1));
     EXPECT_EQ(output(), "Q1AB 599\r\nQ2CD\t599\r\n");
 }
 
 TEST_F(ExtractionRunTest, TheEndOfDataMarkEndsTheLogForEveryMemberAndEndsTheList) {
     writeInputs("Q1AB 1\r\n\x1aQ1AB 2\r\n", "Q1AB\r\nQ1AB\r\n\x1aQ2CD\r\n");
-    runExtraction(job, counters, &observer);
+    EXPECT_EQ(runExtraction(job, &observer), (RunCount{2, 2}));
     EXPECT_EQ(output(), "Q1AB 1\r\nQ1AB 1\r\n");
-    EXPECT_EQ(observer.trace.back(), "final 2 2");
 }
 
 TEST_F(ExtractionRunTest, AnOutputThatIsAnInputFailsAndLeavesItUntouched) {
@@ -184,7 +168,7 @@ TEST_F(ExtractionRunTest, AnOutputThatIsAnInputFailsAndLeavesItUntouched) {
         SCOPED_TRACE(outName);
         job.outName = outName;
         RecordingObserver fresh;
-        EXPECT_THROW(runExtraction(job, counters, &fresh), LineFileError);
+        EXPECT_THROW(runExtraction(job, &fresh), LineFileError);
         EXPECT_EQ(fresh.trace, Trace{});
         EXPECT_EQ(dir.read("log.txt"), "Q1AB 599\r\n");
         EXPECT_EQ(dir.read("list.txt"), "Q1AB\r\n");
@@ -193,7 +177,7 @@ TEST_F(ExtractionRunTest, AnOutputThatIsAnInputFailsAndLeavesItUntouched) {
 
 TEST_F(ExtractionRunTest, AMissingListFailsBeforeTheOutputIsTouched) {
     dir.write("log.txt", "Q1AB 599\r\n");
-    EXPECT_THROW(runExtraction(job, counters, &observer), LineFileError);
+    EXPECT_THROW(runExtraction(job, &observer), LineFileError);
     EXPECT_EQ(observer.trace, Trace{});
     EXPECT_FALSE(dir.exists("out.txt"));
 }
@@ -201,8 +185,8 @@ TEST_F(ExtractionRunTest, AMissingListFailsBeforeTheOutputIsTouched) {
 TEST_F(ExtractionRunTest, AMissingLogFailsAfterTheRunScreenWithTheOutputEmpty) {
     dir.write("list.txt", "Q1AB\r\n");
     dir.write("out.txt", "old output\r\n");
-    EXPECT_THROW(runExtraction(job, counters, &observer), LineFileError);
-    EXPECT_EQ(observer.trace, Trace{draw()});
+    EXPECT_THROW(runExtraction(job, &observer), LineFileError);
+    EXPECT_EQ(observer.trace, Trace{started()});
     EXPECT_EQ(output(), "");
 }
 
@@ -221,7 +205,7 @@ TEST_F(ExtractionRunTest, AFailureMidRunKeepsTheLinesWrittenBeforeIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeInputs(c.log, c.list);
-        EXPECT_THROW(runExtraction(job, counters, nullptr), LineFileError);
+        EXPECT_THROW(runExtraction(job, nullptr), LineFileError);
         EXPECT_EQ(output(), c.output);
     }
 }
@@ -230,21 +214,18 @@ TEST_F(ExtractionRunTest, ARaiseFromTheObserverPassesUnchangedAndClosesTheFiles)
     writeInputs("Q1AB 599\r\nQ2CD 599\r\n", "Q1AB\r\nQ2CD\r\n");
     const std::size_t descriptorsBefore = openDescriptors();
     RaisingObserver raising(2);
-    EXPECT_THROW(runExtraction(job, counters, &raising), BreakLike);
+    EXPECT_THROW(runExtraction(job, &raising), BreakLike);
     EXPECT_EQ(openDescriptors(), descriptorsBefore);
     EXPECT_EQ(output(), "Q1AB 599\r\n");
-    EXPECT_EQ(counters.processedCount, 2);
+    EXPECT_EQ(raising.trace.back(), RecordingObserver::counted(1, 12.0F / 7.0F));
 }
 
 TEST_F(ExtractionRunTest, WithoutAnObserverTheRunWritesTheSameOutput) {
     writeInputs("Q1AB 599\r\nQ2CD 599 via Q1AB\r\nQ1AB/P 559\r\n", "Q1AB\r\nQ2CD\r\n");
-    runExtraction(job, counters, &observer);
-    const std::string withObserver = output();
-    RunCounters silentCounters;
-    runExtraction(job, silentCounters, nullptr);
-    EXPECT_EQ(output(), withObserver);
-    EXPECT_EQ(silentCounters.foundCount, counters.foundCount);
-    EXPECT_EQ(silentCounters.processedCount, counters.processedCount);
+    const RunCount withObserver = runExtraction(job, &observer);
+    const std::string outputWithObserver = output();
+    EXPECT_EQ(runExtraction(job, nullptr), withObserver);
+    EXPECT_EQ(output(), outputWithObserver);
 }
 
 } // namespace

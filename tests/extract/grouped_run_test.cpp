@@ -1,5 +1,5 @@
 // The grouped run against the per-member run: for every input, grouping and failure, the same
-// output bytes, the same reports in the same order, the same end, the same counters and the same
+// output bytes, the same reports in the same order, the same end, the same counts and the same
 // number of opens of the log.
 #include "extract/extraction_run.h"
 #include "files/line_file.h"
@@ -7,6 +7,7 @@
 #include "tests/extract/recording_observer.h"
 #include "tests/files/file_size_limit.h"
 #include "tests/files/temp_dir.h"
+#include "tests/support/per_member_run.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,16 @@ struct Outcome {
     std::string output;
     Trace trace;
     std::string ending;
-    float processed = 0;
-    float found = 0;
+    RunCount count; // when the run returned
     int logOpens = 0;
 
     bool operator==(const Outcome&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
-    out << outcome.ending << ", processed " << outcome.processed << ", found " << outcome.found
-        << ", log opened " << outcome.logOpens << " times\nreports:";
+    out << outcome.ending << ", list lines read " << outcome.count.listLinesRead
+        << ", lines written " << outcome.count.linesWritten << ", log opened " << outcome.logOpens
+        << " times\nreports:";
     for (const std::string& report : outcome.trace) {
         out << "\n  " << report;
     }
@@ -55,9 +56,8 @@ class ScriptedObserver : public RecordingObserver {
   public:
     ScriptedObserver(Mishap mishap, std::string logPath)
         : mishap_(mishap), logPath_(std::move(logPath)) {}
-    void showMemberStatus(std::string_view member, float foundCount, std::string_view uniqueLabel,
-                          std::string_view logName) override {
-        RecordingObserver::showMemberStatus(member, foundCount, uniqueLabel, logName);
+    void memberTaken(std::string_view member, std::uint64_t linesWritten) override {
+        RecordingObserver::memberTaken(member, linesWritten);
         if (++members_ != mishap_.member) {
             return;
         }
@@ -107,16 +107,15 @@ class OpenCounter {
     bool watching_ = false;
 };
 
-using Engine = std::function<void(const ExtractionJob&, RunCounters&, RunObserver*)>;
+using Engine = std::function<RunCount(const ExtractionJob&, RunObserver*)>;
 
-const Engine perMember = [](const ExtractionJob& job, RunCounters& counters,
-                            RunObserver* observer) {
-    runExtractionPerMember(job, counters, observer);
+const Engine perMember = [](const ExtractionJob& job, RunObserver* observer) {
+    return PerMember::runExtraction(job, observer);
 };
 
 Engine grouped(ScanLimits limits) {
-    return [limits](const ExtractionJob& job, RunCounters& counters, RunObserver* observer) {
-        runExtraction(job, counters, observer, limits);
+    return [limits](const ExtractionJob& job, RunObserver* observer) {
+        return runExtraction(job, observer, limits);
     };
 }
 
@@ -154,11 +153,9 @@ class GroupedRunTest : public ::testing::Test {
         dir.write("log.txt", in.log);
         dir.write("list.txt", in.list);
         std::filesystem::remove(dir.path("out.txt"));
-        const ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"),
-                                dir.path("out.txt"), in.modeFilter,
-                                in.uniqueOnly,       in.uniqueOnly ? "unique " : ""};
+        const ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"),
+                                in.modeFilter, in.uniqueOnly};
         ScriptedObserver observer(mishap, job.logName);
-        RunCounters counters;
         Outcome outcome;
         const OpenCounter logOpens(job.logName);
         {
@@ -167,7 +164,7 @@ class GroupedRunTest : public ::testing::Test {
                 limit.emplace(mishap.outputBytes);
             }
             try {
-                engine(job, counters, &observer);
+                outcome.count = engine(job, &observer);
                 outcome.ending = "returned";
             } catch (const LineFileError&) {
                 outcome.ending = "file failure";
@@ -178,8 +175,6 @@ class GroupedRunTest : public ::testing::Test {
         outcome.logOpens = logOpens.opens();
         outcome.output = dir.read("out.txt");
         outcome.trace = observer.trace;
-        outcome.processed = counters.processedCount;
-        outcome.found = counters.foundCount;
         return outcome;
     }
 
@@ -275,7 +270,7 @@ TEST_F(GroupedRunTest, NastyInputsGiveWhatThePerMemberRunGives) {
                 SCOPED_TRACE(std::string(c.name) + ", mode [" + mode + "]" +
                              (unique ? ", unique" : ", all records"));
                 const Outcome expected = expectSameAsPerMember({c.log, c.list, mode, unique});
-                EXPECT_EQ(expected.logOpens, expected.processed)
+                EXPECT_EQ(static_cast<std::uint64_t>(expected.logOpens), expected.count.listLinesRead + 1)
                     << "once per list line and once more";
             }
         }
@@ -327,7 +322,8 @@ TEST_F(GroupedRunTest, ALongLogLineFailsOnlyTheMembersThatReachIt) {
     const Outcome expected = expectSameAsPerMember(in);
     EXPECT_EQ(expected.output, "K1AB 1\r\nW2CD 1\r\n");
     EXPECT_EQ(expected.ending, "file failure");
-    EXPECT_EQ(expected.processed, 4) << "the failure comes in the third member's scan";
+    EXPECT_EQ(expected.trace.back(), RecordingObserver::counted(3, 24.0F / 7.0F))
+        << "the failure comes in the third member's scan";
 }
 
 // Logs and lists put together from the pieces that the rules care about.

@@ -1,4 +1,4 @@
-#include "extract/match_rules.h"
+#include "tests/support/per_member_run.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST(MatchRules, DecidesOnTheFirstOccurrenceItsFollowerTheViaMarkerAndTheMode) {
         {"", "", "", false},
     };
     for (const RuleCase& c : cases) {
-        EXPECT_EQ(MatchRules::acceptsRecord(c.line, c.member, c.modeFilter), c.accepted)
+        EXPECT_EQ(PerMember::acceptsRecord(c.line, c.member, c.modeFilter), c.accepted)
             << "line \"" << c.line << "\", member \"" << c.member << "\", mode \"" << c.modeFilter
             << "\"";
     }

@@ -1,4 +1,4 @@
-#include "extract/match_rules.h"
+#include "tests/support/per_member_run.h"
 #include "extract/member_scan.h"
 #include "files/line_file_error.h"
 #include "tests/files/temp_dir.h"
@@ -43,7 +43,7 @@ Outcome lineByLine(const std::string& path, const Query& query) {
     try {
         while (!log.atEnd()) {
             const std::string line = log.readLine();
-            if (MatchRules::acceptsRecord(line, query.member, query.modeFilter)) {
+            if (PerMember::acceptsRecord(line, query.member, query.modeFilter)) {
                 outcome.records.push_back(line);
                 if (query.firstOnly) {
                     break;

@@ -2,18 +2,13 @@
 
 #include "extract/extraction_job.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 using Trace = std::vector<std::string>;
-
-inline std::string number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
 
 inline std::string bracketed(std::string_view text) {
     return "[" + std::string(text) + "]";
@@ -24,26 +19,29 @@ class RecordingObserver : public RunObserver {
   public:
     Trace trace;
 
-    void drawRunScreen(std::string_view logName, std::string_view outName) override {
-        trace.push_back("draw " + bracketed(logName) + " " + bracketed(outName));
+    void runStarted(std::string_view logName, std::string_view outName) override {
+        trace.push_back(started(logName, outName));
     }
-    void showMemberStatus(std::string_view member, float foundCount, std::string_view uniqueLabel,
-                          std::string_view logName) override {
-        trace.push_back(status(member, foundCount, uniqueLabel, logName));
+    void memberTaken(std::string_view member, std::uint64_t linesWritten) override {
+        trace.push_back(taken(member, linesWritten));
     }
-    void updateBar(float processedCount, float sizeEstimate) override {
-        trace.push_back(bar(processedCount, sizeEstimate));
+    void memberCounted(std::uint64_t listLinesRead, float expectedLines) override {
+        trace.push_back(counted(listLinesRead, expectedLines));
     }
-    void showFinalCount(float listLinesRead, float foundCount) override {
-        trace.push_back("final " + number(listLinesRead) + " " + number(foundCount));
+    void runFinished(const RunCount& count) override {
+        trace.push_back("finished " + std::to_string(count.listLinesRead) + " " +
+                        std::to_string(count.linesWritten));
     }
 
-    static std::string status(std::string_view member, float found, std::string_view label,
-                              std::string_view logName) {
-        return "status " + bracketed(member) + " " + number(found) + " " + bracketed(label) + " " +
-               bracketed(logName);
+    static std::string started(std::string_view logName, std::string_view outName) {
+        return "started " + bracketed(logName) + " " + bracketed(outName);
     }
-    static std::string bar(float processed, float estimate) {
-        return "bar " + number(processed) + " " + number(estimate);
+    static std::string taken(std::string_view member, std::uint64_t linesWritten) {
+        return "taken " + bracketed(member) + " " + std::to_string(linesWritten);
+    }
+    static std::string counted(std::uint64_t listLinesRead, float expectedLines) {
+        char estimate[32];
+        std::snprintf(estimate, sizeof estimate, "%.9g", static_cast<double>(expectedLines));
+        return "counted " + std::to_string(listLinesRead) + " " + estimate;
     }
 };

@@ -1,5 +1,6 @@
-#include "extract/progress_panel.h"
+#include "frontend/progress_panel.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
 class Panel : public ConsoleTest {
   protected:
     std::string barRow() const { return TextScreen::rowText(11).substr(9, 44); }
-    ProgressPanel panel;
+    ExtractionJob job;
+    ProgressPanel panel{job};
 };
 
 // The bar row from column 10 to 53 with the given columns painted.
@@ -60,7 +62,7 @@ std::string barWithPainted(const std::set<int>& columns) {
 }
 
 TEST_F(Panel, RunScreenLayout) {
-    panel.drawRunScreen("log.txt", "out.txt");
+    panel.runStarted("log.txt", "out.txt");
     EXPECT_EQ(shownRow(1), "CALLSIEVE v. 1.00");
     EXPECT_EQ(colourOf(1, 1, 17), 11);
     for (int row : {4, 5, 6, 7, 8, 14, 15, 16}) {
@@ -80,9 +82,9 @@ TEST_F(Panel, RunScreenLayout) {
 }
 
 TEST_F(Panel, BarKeepsEveryPaintedPairWithGaps) {
-    panel.drawRunScreen("l", "o");
-    for (float processed = 2; processed <= 11; ++processed) {
-        panel.updateBar(processed, estimateFor(70));
+    panel.runStarted("l", "o");
+    for (std::uint64_t listLinesRead = 1; listLinesRead <= 10; ++listLinesRead) {
+        panel.memberCounted(listLinesRead, estimateFor(70));
     }
     EXPECT_EQ(barRow(),
               barWithPainted({19, 20, 23, 24, 27, 28, 31, 32, 35, 36, 39, 40, 43, 44, 47, 48}));
@@ -92,23 +94,25 @@ TEST_F(Panel, BarKeepsEveryPaintedPairWithGaps) {
 }
 
 TEST_F(Panel, LastTwoValuesPaintTheLastTwoCells) {
-    panel.drawRunScreen("l", "o");
-    panel.updateBar(40, estimateFor(287)); // 40
+    panel.runStarted("l", "o");
+    panel.memberCounted(39, estimateFor(287)); // 40
     EXPECT_EQ(barRow(), barWithPainted({50, 51}));
-    panel.updateBar(3, estimateFor(574)); // 1
+    panel.memberCounted(2, estimateFor(574)); // 1
     EXPECT_EQ(barRow(), barWithPainted({12, 13, 50, 51}));
 }
 
 TEST_F(Panel, MemberStatusLines) {
     const struct {
-        const char* label;
+        bool uniqueOnly;
         const char* found;
-    } cases[] = {{"unique ", "Found 3 unique matching records in log.txt"},
-                 {"", "Found 3 matching records in log.txt"}};
+    } cases[] = {{true, "Found 3 unique matching records in log.txt"},
+                 {false, "Found 3 matching records in log.txt"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        panel.drawRunScreen("log.txt", "out.txt");
-        panel.showMemberStatus("Q1AB", 3, c.label, "log.txt");
+        SCOPED_TRACE(c.found);
+        job.uniqueOnly = c.uniqueOnly;
+        ProgressPanel labelled(job);
+        labelled.runStarted("log.txt", "out.txt");
+        labelled.memberTaken("Q1AB", 3);
         EXPECT_EQ(shownRow(15), indent + "Processing: Q1AB");
         EXPECT_EQ(shownRow(16), indent + c.found);
         EXPECT_EQ(colourOf(15, 10, 21), 7);
@@ -121,17 +125,19 @@ TEST_F(Panel, MemberStatusLines) {
 }
 
 TEST_F(Panel, FourSpacesWipeOnlyFourCharactersOfALongerMember) {
-    panel.drawRunScreen("log.txt", "out.txt");
-    panel.showMemberStatus("Q1ABCDEF", 0, "", "log.txt");
-    panel.showMemberStatus("Q2X", 0, "", "log.txt");
+    panel.runStarted("log.txt", "out.txt");
+    panel.memberTaken("Q1ABCDEF", 0);
+    panel.memberTaken("Q2X", 0);
     EXPECT_EQ(shownRow(15), indent + "Processing: Q2X    F");
 }
 
 TEST_F(Panel, FinalCountAndFinalFoundLine) {
-    panel.drawRunScreen("log.txt", "out.txt");
-    panel.showMemberStatus("Q1AB", 0, "unique ", "log.txt");
-    panel.showMemberStatus("Q2CD", 4, "unique ", "log.txt");
-    panel.showFinalCount(25, 7);
+    job.uniqueOnly = true;
+    ProgressPanel labelled(job);
+    labelled.runStarted("log.txt", "out.txt");
+    labelled.memberTaken("Q1AB", 0);
+    labelled.memberTaken("Q2CD", 4);
+    labelled.runFinished({25, 7});
     EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  25");
     EXPECT_EQ(colourOf(15, 10, 51), 7);
     // The Found line ends on the number of lines written, the last member's included.
@@ -139,9 +145,32 @@ TEST_F(Panel, FinalCountAndFinalFoundLine) {
     EXPECT_EQ(TextScreen::cellAt(16, 16).colour, 12);
 }
 
+// The counts are whole numbers, shown through the number format far past what single precision
+// holds exactly (2^24) and past 32 bits.
+TEST_F(Panel, CountsStayExactFarPastSinglePrecision) {
+    const struct {
+        std::uint64_t count;
+        const char* shown;
+    } cases[] = {
+        {9'999'999, "9999999"},
+        {16'777'217, "1.677722E+7"},
+        {16'777'245, "1.677725E+7"}, // in single precision 16,777,244: 1.677724E+7
+        {17'000'000, "1.7E+7"},
+        {5'000'000'001, "5E+9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        panel.runStarted("log.txt", "out.txt");
+        panel.memberTaken("Q1AB", c.count);
+        EXPECT_EQ(shownRow(16), indent + "Found " + c.shown + " matching records in log.txt");
+        panel.runFinished({c.count, c.count});
+        EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  " + c.shown);
+    }
+}
+
 TEST_F(Panel, EmptyListShowsOnlyTheFinalCount) {
-    panel.drawRunScreen("log.txt", "out.txt");
-    panel.showFinalCount(0, 0);
+    panel.runStarted("log.txt", "out.txt");
+    panel.runFinished({0, 0});
     EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  0");
     EXPECT_EQ(shownRow(16), "");
 }

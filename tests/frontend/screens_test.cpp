@@ -22,16 +22,10 @@ std::vector<std::string> allRows() {
     return rows;
 }
 
-class Screens : public ConsoleTest {
-  protected:
-    RunCounters counters;
-};
+using Screens = ConsoleTest;
 
 TEST_F(Screens, StartScreen) {
-    counters = {7, 9};
-    drawStartScreen(counters);
-    EXPECT_EQ(counters.processedCount, 1);
-    EXPECT_EQ(counters.foundCount, 0);
+    drawStartScreen();
 
     std::vector<std::string> expected(30);
     expected[0] = "CALLSIEVE v. 1.00";
@@ -58,7 +52,7 @@ TEST_F(Screens, StartScreen) {
     // A second start over a changed screen gives the same screen.
     TextScreen::moveCursor(15, 20);
     Screen::printText("leftover");
-    drawStartScreen(counters);
+    drawStartScreen();
     EXPECT_EQ(allRows(), expected);
 }
 
@@ -70,7 +64,7 @@ struct MenuCase {
 class MenuKeys : public Screens, public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(MenuKeys, ChoiceAndNothingElseChanges) {
-    drawStartScreen(counters);
+    drawStartScreen();
     const std::vector<std::string> before = allRows();
     ConsoleTesting::type(GetParam().typed);
     EXPECT_EQ(waitMenuChoice(), GetParam().choice);
@@ -89,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                  MenuChoice::allRecords}));
 
 TEST_F(Screens, HelpScreenTakesOneKey) {
-    drawStartScreen(counters);
+    drawStartScreen();
     ConsoleTesting::type({PcKeys::Key::f1, "x"});
     showHelpScreen();
     const std::vector<std::string> rows = allRows();
@@ -112,10 +106,9 @@ TEST_F(Screens, DialogFillsTheJob) {
     const struct {
         MenuChoice choice;
         bool uniqueOnly;
-        const char* label;
-    } cases[] = {{MenuChoice::unique, true, "unique "}, {MenuChoice::allRecords, false, ""}};
+    } cases[] = {{MenuChoice::unique, true}, {MenuChoice::allRecords, false}};
     for (const auto& c : cases) {
-        drawStartScreen(counters);
+        drawStartScreen();
         ConsoleTesting::typeText("the.log\r  the.lst\rthe.out\rCW\r");
         const ExtractionJob job = runJobDialog(c.choice);
         EXPECT_EQ(job.logName, "the.log");
@@ -123,7 +116,6 @@ TEST_F(Screens, DialogFillsTheJob) {
         EXPECT_EQ(job.outName, "the.out");
         EXPECT_EQ(job.modeFilter, "CW");
         EXPECT_EQ(job.uniqueOnly, c.uniqueOnly);
-        EXPECT_EQ(job.uniqueLabel, c.label);
         EXPECT_EQ(shownRow(13), "Input log filename: the.log");
         EXPECT_EQ(shownRow(14), "Input Membership list filename:    the.lst");
         EXPECT_EQ(shownRow(15), "Output filename: the.out");

@@ -2,6 +2,7 @@
 // groups of every size, held to the plain reference run: the same output file byte for byte,
 // a failure exactly where the reference fails (with the output written up to there), and the
 // same counts.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -52,17 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     job.outName = scratchFile("out", "");
 
     const Reference::Run expected = Reference::extract(log, list, job.modeFilter, uniqueOnly);
-    RunCounters counters;
+    RunCount count;
     bool failed = false;
     try {
-        runExtraction(job, counters, nullptr, limitsFrom(limitChoice, longLines, blockChoice));
+        count = runExtraction(job, nullptr, limitsFrom(limitChoice, longLines, blockChoice));
     } catch (const LineFileError&) {
         failed = true;
     }
     FUZZ_CHECK(failed == expected.failed);
-    FUZZ_CHECK(readAll(job.outName) == expected.output);
+    const std::string output = readAll(job.outName);
+    FUZZ_CHECK(output == expected.output);
     if (!failed) {
-        FUZZ_CHECK(counters.processedCount - 1 == static_cast<float>(expected.listLinesRead));
+        FUZZ_CHECK(count.listLinesRead == static_cast<std::uint64_t>(expected.listLinesRead));
+        FUZZ_CHECK(count.linesWritten ==
+                   static_cast<std::uint64_t>(std::count(output.begin(), output.end(), '\n')));
     }
     return 0;
 }

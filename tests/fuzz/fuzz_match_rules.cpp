@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "extract/match_rules.h"
+#include "tests/support/per_member_run.h"
 #include "fuzz_support.h"
 #include "reference_rules.h"
 
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string member = input.take(memberLength);
     const std::string mode = input.take(modeLength);
     const std::string line = input.rest();
-    FUZZ_CHECK(MatchRules::acceptsRecord(line, member, mode) ==
+    FUZZ_CHECK(PerMember::acceptsRecord(line, member, mode) ==
                Reference::accepts(line, member, mode));
     return 0;
 }

@@ -88,7 +88,7 @@ TEST_P(OutputSwappedWithALinkToAnInput, NeverChangesTheInput) {
     }
 
     const SwappingProcess swapper(plain, link);
-    const ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), plain, "", false, ""};
+    const ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), plain, "", false};
     int refused = 0;
     int run = 0;
     // At least 200 runs, and more while they have all ended alike (the swapper not scheduled).
@@ -96,9 +96,8 @@ TEST_P(OutputSwappedWithALinkToAnInput, NeverChangesTheInput) {
         return run < minRuns || ((refused == 0 || refused == run) && run < maxRuns);
     };
     for (; goOn(); ++run) {
-        RunCounters counters;
         try {
-            runExtraction(job, counters, nullptr);
+            runExtraction(job, nullptr);
         } catch (const LineFileError&) {
             ++refused;
         }

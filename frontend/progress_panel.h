@@ -1,24 +1,28 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "extract/extraction_job.h"
 
 // The run screen: caption, box with a 40-cell bar and its scale, the Processing and Found lines
-// and the final count.
+// and the final count. Draws what the run reports; the job gives the Found line its label.
 class ProgressPanel : public RunObserver {
   public:
-    void drawRunScreen(std::string_view logName, std::string_view outName) override;
-    void showMemberStatus(std::string_view member, float foundCount, std::string_view uniqueLabel,
-                          std::string_view logName) override;
-    void updateBar(float processedCount, float sizeEstimate) override;
+    explicit ProgressPanel(const ExtractionJob& job);
+
+    void runStarted(std::string_view logName, std::string_view outName) override;
+    void memberTaken(std::string_view member, std::uint64_t linesWritten) override;
+    void memberCounted(std::uint64_t listLinesRead, float expectedLines) override;
     // Writes the count over the Processing line and, once a member was shown, brings the Found
     // line up to the final count, so that it equals the number of lines in the output.
-    void showFinalCount(float listLinesRead, float foundCount) override;
+    void runFinished(const RunCount& count) override;
 
   private:
-    std::string uniqueLabel_;
+    void drawFoundLine(std::uint64_t linesWritten) const;
+
+    std::string foundLabel_; // "unique " in unique mode, else empty
     std::string logName_;
 };
 

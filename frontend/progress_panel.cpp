@@ -1,0 +1,153 @@
+#include "frontend/progress_panel.h"
+
+#include <cmath>
+
+#include "console/pc_colours.h"
+#include "console/screen.h"
+#include "console/text_screen.h"
+#include "frontend/screen_layout.h"
+#include "frontend/title_block.h"
+
+namespace {
+
+constexpr int topLeftCorner = 218;
+constexpr int topRightCorner = 191;
+constexpr int bottomLeftCorner = 192;
+constexpr int bottomRightCorner = 217;
+constexpr int horizontalLine = 196;
+constexpr int verticalLine = 179;
+constexpr int lightShade = 176;
+constexpr int fullBlock = 219;
+
+constexpr int barCells = 40;
+
+// One character at one cell, followed by a line end.
+void putGlyph(int row, int column, int code) {
+    TextScreen::moveCursor(row, column);
+    Screen::printText(TextScreen::charOf(code));
+    TextScreen::endLine();
+}
+
+// A corner, a line from the next column up to the right-hand edge, then the right corner over
+// the line's last character.
+void drawBoxEdge(int row, int leftCorner, int rightCorner) {
+    putGlyph(row, Layout::boxLeftColumn, leftCorner);
+    for (int i = 1; i <= Layout::boxRightColumn - Layout::boxLeftColumn; ++i) {
+        putGlyph(row, Layout::boxLeftColumn + i, horizontalLine);
+    }
+    putGlyph(row, Layout::boxRightColumn, rightCorner);
+}
+
+void drawBox() {
+    drawBoxEdge(Layout::boxTopRow, topLeftCorner, topRightCorner);
+    putGlyph(Layout::barRow, Layout::boxLeftColumn, verticalLine);
+    for (int i = 1; i <= barCells; ++i) {
+        putGlyph(Layout::barRow, Layout::boxLeftColumn + 1 + i, lightShade);
+    }
+    putGlyph(Layout::barRow, Layout::boxRightColumn, verticalLine);
+    drawBoxEdge(Layout::boxBottomRow, bottomLeftCorner, bottomRightCorner);
+}
+
+void drawCaption(std::string_view logName, std::string_view outName) {
+    TextScreen::moveCursor(Layout::captionRow, Layout::itemColumn);
+    TextScreen::setColour(PcColour::lightGrey);
+    Screen::printText("Extracting from ");
+    TextScreen::setColour(PcColour::lightCyan);
+    Screen::printText(logName);
+    TextScreen::setColour(PcColour::lightGrey);
+    Screen::printText(" to ");
+    TextScreen::setColour(PcColour::lightCyan);
+    Screen::printText(outName);
+    TextScreen::endLine();
+}
+
+void drawScale() {
+    TextScreen::moveCursor(Layout::scaleRow, Layout::itemColumn);
+    TextScreen::setColour(PcColour::lightGrey);
+    Screen::printText(" 0                   50                  100%");
+    TextScreen::endLine();
+}
+
+// A count in the screen's number format, which takes it exactly far past any real count.
+void printCount(std::uint64_t count) {
+    Screen::printNumber(static_cast<double>(count));
+}
+
+} // namespace
+
+ProgressPanel::ProgressPanel(const ExtractionJob& job)
+    : foundLabel_(job.uniqueOnly ? "unique " : "") {}
+
+void ProgressPanel::runStarted(std::string_view logName, std::string_view outName) {
+    logName_ = logName;
+    TextScreen::clearScreen();
+    drawTitleBlock();
+    TextScreen::endLine();
+    TextScreen::endLine();
+    drawCaption(logName, outName);
+    drawScale();
+    drawBox();
+}
+
+void ProgressPanel::memberTaken(std::string_view member, std::uint64_t linesWritten) {
+    TextScreen::moveCursor(Layout::processingRow, Layout::itemColumn);
+    TextScreen::setColour(PcColour::lightGrey);
+    Screen::printText("Processing: ");
+    TextScreen::setColour(PcColour::yellow);
+    // The four spaces wipe the tail of a slightly longer previous member.
+    Screen::printText(std::string(member) + "    ");
+    TextScreen::endLine();
+    drawFoundLine(linesWritten);
+}
+
+// The bar counts one ahead of the list lines read: the first member stands at 2.
+void ProgressPanel::memberCounted(std::uint64_t listLinesRead, float expectedLines) {
+    const int p = progressValue(static_cast<float>(listLinesRead + 1), expectedLines);
+    if (p >= 1 && p <= barCells) {
+        paintBarCells(p);
+    }
+}
+
+void ProgressPanel::runFinished(const RunCount& count) {
+    TextScreen::moveCursor(Layout::processingRow, Layout::itemColumn);
+    TextScreen::setColour(PcColour::lightGrey);
+    Screen::printText("Number of processed membership records ");
+    printCount(count.listLinesRead);
+    TextScreen::endLine();
+    if (count.listLinesRead >= 1) {
+        drawFoundLine(count.linesWritten);
+    }
+}
+
+void ProgressPanel::drawFoundLine(std::uint64_t linesWritten) const {
+    TextScreen::moveCursor(Layout::foundRow, Layout::itemColumn);
+    TextScreen::setColour(PcColour::lightGrey);
+    Screen::printText("Found");
+    TextScreen::setColour(PcColour::lightRed);
+    printCount(linesWritten);
+    TextScreen::setColour(PcColour::lightGrey);
+    Screen::printText(foundLabel_);
+    Screen::printText("matching records in ");
+    Screen::printText(logName_);
+    TextScreen::endLine();
+}
+
+int progressValue(float processedCount, float sizeEstimate) {
+    const float quotient = processedCount / sizeEstimate; // rounded to single precision
+    // Exact in double: a float times 41 needs at most 30 significant bits.
+    const double position = std::floor(static_cast<double>(quotient) * 41.0);
+    if (!(position <= barCells)) {
+        return barCells + 1; // past the bar, or not a number
+    }
+    return position < 0 ? 0 : static_cast<int>(position);
+}
+
+void paintBarCells(int p) {
+    const int start = p > 39 ? 39 : p;
+    for (int j = 1; j <= 2; ++j) {
+        TextScreen::moveCursor(Layout::barRow, start + j + Layout::boxLeftColumn);
+        TextScreen::setColour(PcColour::yellow);
+        Screen::printText(TextScreen::charOf(fullBlock));
+        TextScreen::endLine();
+    }
+}

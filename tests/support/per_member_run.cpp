@@ -1,0 +1,39 @@
+#include "tests/support/per_member_run.h"
+
+#include "extract/job_run.h"
+#include "extract/list_ahead.h"
+#include "extract/match_rules.h"
+#include "extract/member_scan.h"
+
+#include <string>
+
+namespace PerMember {
+
+bool acceptsRecord(std::string_view line, std::string_view member, std::string_view modeFilter) {
+    if (member.empty()) {
+        return false;
+    }
+    const std::size_t at = line.find(member);
+    return at != std::string_view::npos &&
+           MatchRules::acceptsOccurrence(line, at, member.size(), modeFilter);
+}
+
+RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, std::size_t logBlockSize) {
+    JobRun run(job, observer);
+    LineFile log(logBlockSize);
+    for (;;) {
+        log.close();
+        log.openForReading(job.logName);
+        if (run.list().atEnd()) {
+            break;
+        }
+        const std::string listLine = run.list().readLine();
+        const std::string_view member = memberOf(listLine);
+        run.announce(member);
+        findMemberRecords(log, member, job.modeFilter, job.uniqueOnly, run.writer());
+    }
+    log.close();
+    return run.finish();
+}
+
+} // namespace PerMember
