@@ -1,8 +1,6 @@
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,8 +87,7 @@ TEST_F(StartMenu, OtherKeysChangeNothing) {
         session.press(key);
     }
     session.type("$%&*");
-    // Give the program the time to act on the keys, then check nothing moved.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(session.waitForInputTaken()) << "keys not taken";
     EXPECT_EQ(session.rows(), startScreen());
     session.press("F10");
     EXPECT_TRUE(session.waitForRow(29, screens::helpScreen()[28])) << "menu stopped listening";

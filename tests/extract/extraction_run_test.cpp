@@ -2,7 +2,7 @@
 #include "files/line_file.h"
 #include "files/line_file_error.h"
 #include "tests/extract/recording_observer.h"
-#include "tests/files/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -145,11 +145,13 @@ TEST_F(ExtractionRunTest, AnEmptyLogFindsNothingForEveryMember) {
 }
 
 TEST_F(ExtractionRunTest, OnlySpacesAroundACallsignAreRemoved) {
-    writeInputs("Q1AB 599\r\nQ2CD 599\r\nQ2CD\t599\r\n", "  Q1AB  \r\nQ2CD\t\r\n");
+    writeInputs("Q1AB 599\r\nQ2CD 599\r\nQ2CD\t599\r\nQ3EF 599\r\nQ9ZZ\tQ3EF 579\r\n",
+                "  Q1AB  \r\nQ2CD\t\r\n \tQ3EF \r\n");
     runExtraction(job, &observer);
     EXPECT_EQ(observer.trace.at(1), RecordingObserver::taken("Q1AB", 0));
     EXPECT_EQ(observer.trace.at(3), RecordingObserver::taken("Q2CD\t", 1));
-    EXPECT_EQ(output(), "Q1AB 599\r\nQ2CD\t599\r\n");
+    EXPECT_EQ(observer.trace.at(5), RecordingObserver::taken("\tQ3EF", 2));
+    EXPECT_EQ(output(), "Q1AB 599\r\nQ2CD\t599\r\nQ9ZZ\tQ3EF 579\r\n");
 }
 
 TEST_F(ExtractionRunTest, TheEndOfDataMarkEndsTheLogForEveryMemberAndEndsTheList) {

@@ -6,7 +6,7 @@
 #include "files/line_file_error.h"
 #include "tests/extract/recording_observer.h"
 #include "tests/files/file_size_limit.h"
-#include "tests/files/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/per_member_run.h"
 
 #include <gtest/gtest.h>

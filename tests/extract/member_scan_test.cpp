@@ -1,7 +1,7 @@
 #include "tests/support/per_member_run.h"
 #include "extract/member_scan.h"
 #include "files/line_file_error.h"
-#include "tests/files/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

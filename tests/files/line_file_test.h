@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/line_file.h"
-#include "tests/files/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

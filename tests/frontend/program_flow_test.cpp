@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
-#include "tests/files/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -152,11 +152,9 @@ TEST_F(Panel, CountsStayExactFarPastSinglePrecision) {
         std::uint64_t count;
         const char* shown;
     } cases[] = {
-        {9'999'999, "9999999"},
-        {16'777'217, "1.677722E+7"},
+        {9'999'999, "9999999"},      {16'777'217, "1.677722E+7"},
         {16'777'245, "1.677725E+7"}, // in single precision 16,777,244: 1.677724E+7
-        {17'000'000, "1.7E+7"},
-        {5'000'000'001, "5E+9"},
+        {17'000'000, "1.7E+7"},      {5'000'000'001, "5E+9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);

@@ -9,10 +9,11 @@
 #include "frontend/help_screen.h"
 #include "frontend/job_dialog.h"
 #include "frontend/start_screen.h"
+#include "tests/support/screens.h"
 
 namespace {
 
-const std::string indent(9, ' ');
+using screens::indent;
 
 std::vector<std::string> allRows() {
     std::vector<std::string> rows;
@@ -27,14 +28,7 @@ using Screens = ConsoleTest;
 TEST_F(Screens, StartScreen) {
     drawStartScreen();
 
-    std::vector<std::string> expected(30);
-    expected[0] = "CALLSIEVE v. 1.00";
-    expected[1] = "Utility for extracting callsigns by a list from the log";
-    expected[2] = "Written by the CALLSIEVE authors - 73 and good DX!";
-    expected[5] = indent + "[F1] - find only single record of any Member";
-    expected[6] = indent + "[F2] - find all records";
-    expected[7] = indent + "[ESC] - quit";
-    expected[9] = indent + "[F10] - help";
+    const std::vector<std::string> expected = screens::startScreen();
     EXPECT_EQ(allRows(), expected);
     EXPECT_LE(expected[2].size(), 79u);
 
@@ -86,14 +80,7 @@ TEST_F(Screens, HelpScreenTakesOneKey) {
     drawStartScreen();
     ConsoleTesting::type({PcKeys::Key::f1, "x"});
     showHelpScreen();
-    const std::vector<std::string> rows = allRows();
-    EXPECT_EQ(rows[0], "CALLSIEVE v. 1.00");
-    EXPECT_EQ(rows[3], "This utility is developed for award chasers who needs extraction of QSO");
-    EXPECT_EQ(rows[7], "");
-    EXPECT_EQ(rows[26], "only the same as in your log file).");
-    EXPECT_EQ(rows[27], "");
-    EXPECT_EQ(rows[28], "                       *** Hit any key to continue ***");
-    EXPECT_EQ(rows[29], "");
+    EXPECT_EQ(allRows(), screens::helpScreen());
     EXPECT_EQ(colourOf(4, 1, 71), 7);
     EXPECT_EQ(colourOf(29, 24, 54), 14);
     EXPECT_EQ(TextScreen::cursorRow(), 30);

@@ -4,7 +4,7 @@
 // run may fail or complete, but no input may ever change.
 #include "extract/extraction_run.h"
 #include "files/line_file_error.h"
-#include "tests/files/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "proc_state.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,12 +29,53 @@ std::string field(const std::string& text, const std::string& key) {
     return value;
 }
 
+// The fields of /proc/<pid>/stat, numbered from 1 as in proc(5) (the pid and the name are left
+// empty); none when the process is gone.
+std::vector<std::string> statFields(pid_t pid) {
+    const std::string stat = procFile(pid, "stat");
+    const std::size_t paren = stat.rfind(')'); // the name may hold spaces and parentheses
+    if (paren == std::string::npos) {
+        return {};
+    }
+    std::vector<std::string> fields(3);
+    std::istringstream rest(stat.substr(paren + 2));
+    for (std::string value; rest >> value;) {
+        fields.push_back(value);
+    }
+    return fields;
+}
+
 } // namespace
 
 char state(pid_t pid) {
     const std::string stat = procFile(pid, "stat");
     const std::size_t paren = stat.rfind(')');
     return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+}
+
+bool gone(pid_t pid) {
+    const char letter = state(pid);
+    return letter == 0 || letter == 'Z' || letter == 'X';
+}
+
+long cpuTicks(pid_t pid) {
+    const std::vector<std::string> fields = statFields(pid);
+    return fields.size() > 15 ? std::stol(fields[14]) + std::stol(fields[15]) : -1;
+}
+
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::vector<std::string> fields = statFields(std::stoi(name));
+        if (fields.size() > 4 && fields[4] == std::to_string(parent)) {
+            children.push_back(std::stoi(name));
+        }
+    }
+    return children;
 }
 
 bool sleepsIn(pid_t pid, long number) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -12,6 +13,12 @@ namespace ProcState {
 
 // The process state letter (R running, S sleeping, T stopped, ...); 0 when it is gone.
 char state(pid_t pid);
+// No such process, or only its remains.
+bool gone(pid_t pid);
+// Processor time used so far (user and system), in clock ticks; -1 when it is gone.
+long cpuTicks(pid_t pid);
+// The processes whose parent it is.
+std::vector<pid_t> childrenOf(pid_t parent);
 // Whether the process sleeps in the system call number (SYS_write, ...).
 bool sleepsIn(pid_t pid, long number);
 // Whether the process sleeps in poll or ppoll: a key wait.

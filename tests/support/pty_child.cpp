@@ -1,8 +1,8 @@
 #include "pty_child.h"
 
+#include "proc_state.h"
+
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -103,16 +103,5 @@ int PtyChild::exitStatus(std::chrono::milliseconds timeout) {
 }
 
 long PtyChild::cpuTicks() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which is in parentheses: utime and stime are 14 and 15.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int number = 3; fields >> field && number <= 15; ++number) {
-        if (number >= 14) {
-            ticks += std::stol(field);
-        }
-    }
-    return ticks;
+    return ProcState::cpuTicks(pid_);
 }

@@ -1,5 +1,7 @@
 #include "tmux_session.h"
 
+#include "proc_state.h"
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,53 +135,11 @@ bool poll(const std::function<bool()>& ready,
     return true;
 }
 
-// Fields of /proc/<pid>/stat, numbered from 1 as in proc(5) (the pid and the name are left
-// empty); none when there is no such process.
-std::vector<std::string> statFields(pid_t pid) {
-    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) {
-        return {};
-    }
-    std::vector<std::string> fields(3);
-    std::istringstream rest(stat.substr(close + 2));
-    for (std::string field; rest >> field;) {
-        fields.push_back(field);
-    }
-    return fields;
-}
-
-// The state letter of a process (R, S, T, Z, ...), or 0 when there is no such process.
-char processState(pid_t pid) {
-    const std::vector<std::string> fields = statFields(pid);
-    return fields.size() > 3 ? fields[3][0] : 0;
-}
-
-bool processGone(pid_t pid) {
-    const char state = processState(pid);
-    return state == 0 || state == 'Z' || state == 'X';
-}
-
 // Whether pid runs the program (and not some process that took its number since).
-bool runsTheProgram(pid_t pid) {
+bool runsProgram(pid_t pid, const std::string& program) {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-    return !error && std::filesystem::equivalent(exe, CALLSIEVE_BINARY, error);
-}
-
-std::vector<pid_t> childrenOf(pid_t parent) {
-    std::vector<pid_t> children;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        const std::vector<std::string> fields = statFields(std::stoi(name));
-        if (fields.size() > 4 && fields[4] == std::to_string(parent)) {
-            children.push_back(std::stoi(name));
-        }
-    }
-    return children;
+    return !error && std::filesystem::equivalent(exe, program, error);
 }
 
 } // namespace
@@ -222,10 +184,10 @@ TmuxSession::~TmuxSession() {
 // program (and its shell) is continued first.
 void TmuxSession::endProgram() const {
     const pid_t pid = programPid();
-    if (pid <= 0 || processGone(pid)) {
+    if (pid <= 0 || ProcState::gone(pid)) {
         return;
     }
-    if (processState(pid) == 'T') {
+    if (ProcState::state(pid) == 'T') {
         kill(-getpgid(pid), SIGCONT);
     }
     kill(pid, SIGTERM);
@@ -235,14 +197,14 @@ void TmuxSession::endProgram() const {
 // A program that outlived its terminal is a fault the tests report; it is not left behind.
 void TmuxSession::killLeftovers() const {
     const pid_t pid = programPid();
-    if (pid <= 0 || poll([&] { return processGone(pid); }, std::chrono::seconds(2)) ||
-        !runsTheProgram(pid)) {
+    if (pid <= 0 || poll([&] { return ProcState::gone(pid); }, std::chrono::seconds(2)) ||
+        !runsProgram(pid, program_)) {
         return;
     }
     std::fprintf(stderr, "tmux session: killing program %d, still running without a terminal\n",
                  static_cast<int>(pid));
-    for (const pid_t child : childrenOf(pid)) {
-        if (runsTheProgram(child)) {
+    for (const pid_t child : ProcState::childrenOf(pid)) {
+        if (runsProgram(child, program_)) {
             kill(child, SIGKILL);
         }
     }
@@ -256,7 +218,8 @@ void TmuxSession::copyExamples() const {
     }
 }
 
-void TmuxSession::writeScript(const Launch& launch) const {
+void TmuxSession::writeScript(const Launch& launch) {
+    program_ = launch.program.empty() ? CALLSIEVE_BINARY : launch.program;
     const std::string h = harnessDir_.string();
     std::string script =
         // The shell survives a Ctrl+C meant for the program (a trapped signal is reset to its
@@ -272,7 +235,7 @@ void TmuxSession::writeScript(const Launch& launch) const {
         script += "setpriv --bounding-set=-dac_override,-dac_read_search ";
     }
     // The inner shell notes its process number and becomes the program.
-    script += "sh -c 'echo $$ > \"$0\"; exec \"$1\"' '" + h + "/pid' '" CALLSIEVE_BINARY "'\n";
+    script += "sh -c 'echo $$ > \"$0\"; exec \"$1\"' '" + h + "/pid' '" + program_ + "'\n";
     script += "echo $? > '" + h + "/status.tmp'\n";
     script += "stty -g > '" + h + "/stty-after'\n";
     script += "mv '" + h + "/status.tmp' '" + h + "/status'\n";
@@ -317,6 +280,23 @@ TmuxSession::Screen TmuxSession::capture() const {
     const std::string height = trimmedLine(tmux({"display", "-p", "-t", "e2e", "#{pane_height}"}));
     return parseCapture(tmux({"capture-pane", "-p", "-e", "-t", "e2e"}),
                         height.empty() ? 0 : std::stoi(height));
+}
+
+bool TmuxSession::waitForInputTaken() const {
+    const pid_t pid = programPid();
+    const std::string tty = trimmedLine(tmux({"display", "-p", "-t", "e2e", "#{pane_tty}"}));
+    // tmux writes keys to the terminal in the first turn of its event loop after send-keys; the
+    // answer to this later command takes it several turns.
+    const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || pid <= 0) {
+        return false;
+    }
+    const bool taken = poll([&] {
+        int unread = -1;
+        return ioctl(fd, FIONREAD, &unread) == 0 && unread == 0 && ProcState::sleepsInPoll(pid);
+    });
+    close(fd);
+    return taken;
 }
 
 std::vector<std::string> TmuxSession::rows() const {
@@ -400,15 +380,12 @@ void TmuxSession::signalProgram(int signal) const {
 
 bool TmuxSession::waitForProgramGone(std::chrono::milliseconds timeout) const {
     const pid_t pid = programPid();
-    return pid > 0 && poll([&] { return processGone(pid); }, timeout);
+    return pid > 0 && poll([&] { return ProcState::gone(pid); }, timeout);
 }
 
 long TmuxSession::programCpuTicks() const {
-    const std::vector<std::string> fields = statFields(programPid());
-    if (fields.size() <= 15 || processGone(programPid())) {
-        return -1;
-    }
-    return std::stol(fields[14]) + std::stol(fields[15]); // utime and stime
+    const pid_t pid = programPid();
+    return ProcState::gone(pid) ? -1 : ProcState::cpuTicks(pid);
 }
 
 void TmuxSession::killServer() {

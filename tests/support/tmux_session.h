@@ -8,7 +8,7 @@
 
 #include <sys/types.h>
 
-#include "tests/files/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 // Runs the program in a pane of a private tmux server, types into it and reads its screen.
 // Each session has its own server socket and temporary folder; the destructor ends the program
@@ -28,6 +28,8 @@ class TmuxSession {
 
     // How the pane starts the program.
     struct Launch {
+        // The program to run; empty: callsieve.
+        std::string program;
         // Shell commands run in the pane just before the program (ulimit -f 8, say).
         std::string setup;
         // Started from an interactive shell, so that Ctrl+Z stops it and fg continues it.
@@ -75,6 +77,9 @@ class TmuxSession {
     bool waitForRow(int row, const std::string& text) const;
     // Waits until some row, scrolled out or not, contains text.
     bool waitForText(const std::string& text) const;
+    // Waits until the program has read every key sent so far and waits for more: the pane's
+    // terminal holds no unread input and the program sleeps in its key wait.
+    bool waitForInputTaken() const;
     // Waits until the program has ended and the pane's script has finished.
     bool waitForEnd() const;
 
@@ -104,7 +109,7 @@ class TmuxSession {
     std::string tmux(std::vector<std::string> arguments) const;
     std::vector<std::string> textRows(const std::vector<std::string>& captureOptions) const;
     bool ended() const;
-    void writeScript(const Launch& launch) const;
+    void writeScript(const Launch& launch);
     void endProgram() const;
     void killLeftovers() const;
 
@@ -112,6 +117,7 @@ class TmuxSession {
     std::filesystem::path workDir_;
     std::filesystem::path harnessDir_;
     std::string socket_;
+    std::string program_; // the program the pane runs
     bool started_ = false;
     bool serverAlive_ = false;
 };
