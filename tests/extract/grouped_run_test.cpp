@@ -6,8 +6,8 @@
 #include "files/line_file_error.h"
 #include "tests/extract/recording_observer.h"
 #include "tests/files/file_size_limit.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/per_member_run.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -270,7 +270,8 @@ TEST_F(GroupedRunTest, NastyInputsGiveWhatThePerMemberRunGives) {
                 SCOPED_TRACE(std::string(c.name) + ", mode [" + mode + "]" +
                              (unique ? ", unique" : ", all records"));
                 const Outcome expected = expectSameAsPerMember({c.log, c.list, mode, unique});
-                EXPECT_EQ(static_cast<std::uint64_t>(expected.logOpens), expected.count.listLinesRead + 1)
+                EXPECT_EQ(static_cast<std::uint64_t>(expected.logOpens),
+                          expected.count.listLinesRead + 1)
                     << "once per list line and once more";
             }
         }

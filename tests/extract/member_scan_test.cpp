@@ -1,6 +1,6 @@
-#include "tests/support/per_member_run.h"
 #include "extract/member_scan.h"
 #include "files/line_file_error.h"
+#include "tests/support/per_member_run.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/per_member_run.h"
 #include "fuzz_support.h"
 #include "reference_rules.h"
+#include "tests/support/per_member_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput input(data, size);
