@@ -146,15 +146,15 @@ TEST_F(Panel, FinalCountAndFinalFoundLine) {
 }
 
 // The counts are whole numbers, shown through the number format far past what single precision
-// holds exactly (2^24) and past 32 bits.
+// holds exactly (2^24) and past 32 bits. Single precision would hold 16,777,245 as 16,777,244 and
+// show it as 1.677724E+7.
 TEST_F(Panel, CountsStayExactFarPastSinglePrecision) {
     const struct {
         std::uint64_t count;
         const char* shown;
     } cases[] = {
-        {9'999'999, "9999999"},      {16'777'217, "1.677722E+7"},
-        {16'777'245, "1.677725E+7"}, // in single precision 16,777,244: 1.677724E+7
-        {17'000'000, "1.7E+7"},      {5'000'000'001, "5E+9"},
+        {9'999'999, "9999999"}, {16'777'217, "1.677722E+7"}, {16'777'245, "1.677725E+7"},
+        {17'000'000, "1.7E+7"}, {5'000'000'001, "5E+9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
