@@ -10,6 +10,18 @@
 
 namespace {
 
+// The run screen: the caption, the box around the bar with the scale beneath it, the status
+// lines.
+constexpr int boxLeft = Layout::itemColumn;
+constexpr int boxRight = 53;
+constexpr int captionRow = 9;
+constexpr int boxTop = 10;
+constexpr int barRow = 11;
+constexpr int boxBottom = 12;
+constexpr int scaleRow = 13;
+constexpr int processingRow = 15; // and, at the end, the final count
+constexpr int foundRow = 16;
+
 constexpr int topLeftCorner = 218;
 constexpr int topRightCorner = 191;
 constexpr int bottomLeftCorner = 192;
@@ -31,25 +43,25 @@ void putGlyph(int row, int column, int code) {
 // A corner, a line from the next column up to the right-hand edge, then the right corner over
 // the line's last character.
 void drawBoxEdge(int row, int leftCorner, int rightCorner) {
-    putGlyph(row, Layout::boxLeftColumn, leftCorner);
-    for (int i = 1; i <= Layout::boxRightColumn - Layout::boxLeftColumn; ++i) {
-        putGlyph(row, Layout::boxLeftColumn + i, horizontalLine);
+    putGlyph(row, boxLeft, leftCorner);
+    for (int i = 1; i <= boxRight - boxLeft; ++i) {
+        putGlyph(row, boxLeft + i, horizontalLine);
     }
-    putGlyph(row, Layout::boxRightColumn, rightCorner);
+    putGlyph(row, boxRight, rightCorner);
 }
 
 void drawBox() {
-    drawBoxEdge(Layout::boxTopRow, topLeftCorner, topRightCorner);
-    putGlyph(Layout::barRow, Layout::boxLeftColumn, verticalLine);
+    drawBoxEdge(boxTop, topLeftCorner, topRightCorner);
+    putGlyph(barRow, boxLeft, verticalLine);
     for (int i = 1; i <= barCells; ++i) {
-        putGlyph(Layout::barRow, Layout::boxLeftColumn + 1 + i, lightShade);
+        putGlyph(barRow, boxLeft + 1 + i, lightShade);
     }
-    putGlyph(Layout::barRow, Layout::boxRightColumn, verticalLine);
-    drawBoxEdge(Layout::boxBottomRow, bottomLeftCorner, bottomRightCorner);
+    putGlyph(barRow, boxRight, verticalLine);
+    drawBoxEdge(boxBottom, bottomLeftCorner, bottomRightCorner);
 }
 
 void drawCaption(std::string_view logName, std::string_view outName) {
-    TextScreen::moveCursor(Layout::captionRow, Layout::itemColumn);
+    TextScreen::moveCursor(captionRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText("Extracting from ");
     TextScreen::setColour(PcColour::lightCyan);
@@ -62,7 +74,7 @@ void drawCaption(std::string_view logName, std::string_view outName) {
 }
 
 void drawScale() {
-    TextScreen::moveCursor(Layout::scaleRow, Layout::itemColumn);
+    TextScreen::moveCursor(scaleRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText(" 0                   50                  100%");
     TextScreen::endLine();
@@ -90,7 +102,7 @@ void ProgressPanel::runStarted(std::string_view logName, std::string_view outNam
 }
 
 void ProgressPanel::memberTaken(std::string_view member, std::uint64_t linesWritten) {
-    TextScreen::moveCursor(Layout::processingRow, Layout::itemColumn);
+    TextScreen::moveCursor(processingRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText("Processing: ");
     TextScreen::setColour(PcColour::yellow);
@@ -109,7 +121,7 @@ void ProgressPanel::memberCounted(std::uint64_t listLinesRead, float expectedLin
 }
 
 void ProgressPanel::runFinished(const RunCount& count) {
-    TextScreen::moveCursor(Layout::processingRow, Layout::itemColumn);
+    TextScreen::moveCursor(processingRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText("Number of processed membership records ");
     printCount(count.listLinesRead);
@@ -120,7 +132,7 @@ void ProgressPanel::runFinished(const RunCount& count) {
 }
 
 void ProgressPanel::drawFoundLine(std::uint64_t linesWritten) const {
-    TextScreen::moveCursor(Layout::foundRow, Layout::itemColumn);
+    TextScreen::moveCursor(foundRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText("Found");
     TextScreen::setColour(PcColour::lightRed);
@@ -145,7 +157,7 @@ int progressValue(float processedCount, float sizeEstimate) {
 void paintBarCells(int p) {
     const int start = p > 39 ? 39 : p;
     for (int j = 1; j <= 2; ++j) {
-        TextScreen::moveCursor(Layout::barRow, start + j + Layout::boxLeftColumn);
+        TextScreen::moveCursor(barRow, start + j + boxLeft);
         TextScreen::setColour(PcColour::yellow);
         Screen::printText(TextScreen::charOf(fullBlock));
         TextScreen::endLine();
