@@ -1,9 +1,12 @@
 # Thin wrapper over CMake: the real build description is CMakeLists.txt.
 BUILD      := build
 TEST_BUILD := build-test
+WINDOWS    := build-windows
+WIN_TEST   := build-windows-test
+TOOLCHAIN  := cmake/mingw-w64-posix.cmake
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build run test bench fuzz lint deps clean format
+.PHONY: all build run test windows test-windows package bench fuzz lint deps clean format
 
 all: build
 
@@ -19,6 +22,22 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALLSIEVE_TESTS=ON -DCALLSIEVE_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Windows console program, cross-built with mingw-w64: $(WINDOWS)/callsieve.exe.
+windows:
+	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WINDOWS) -j $(JOBS)
+
+# The tests cross-built for Windows and run under wine.
+test-windows: deps
+	cmake -S . -B $(WIN_TEST) -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DCALLSIEVE_TESTS=ON
+	cmake --build $(WIN_TEST) -j $(JOBS)
+	tests/support/with_wine.sh $(WIN_TEST)/wine ctest --test-dir $(WIN_TEST) --output-on-failure -j $(JOBS)
+
+# Release packages: the .deb and .tar.gz in $(BUILD)/, the Windows .zip in $(WINDOWS)/.
+package: build windows
+	cd $(BUILD) && cpack
+	cd $(WINDOWS) && cpack
 
 # Times the engine against the other tools on generated logs (Release build).
 bench:
@@ -44,4 +63,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-fuzz build-lint
+	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS) $(WIN_TEST) build-fuzz build-lint

@@ -1,0 +1,288 @@
+// The Windows console under the port: key events read with ReadConsoleInputW, the grid written
+// as cells with WriteConsoleOutputW, breaks and ends from the console's control handler. No
+// virtual-terminal sequences, so that every console shows it the same.
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/console_failure.h"
+#include "console/console_port.h"
+#include "console/windows/wide_glyphs.h"
+#include "console/windows/windows_cells.h"
+#include "console/windows/windows_keys.h"
+
+namespace {
+
+// The control handler runs on a thread of its own: it only sets these and wakes the key wait.
+std::atomic<bool> breakPressed{false};
+std::atomic<bool> endAsked{false};
+HANDLE wakeEvent = nullptr;   // set by the handler, waited on with the input handle
+HANDLE closedEvent = nullptr; // set once the console has been given back
+
+// How long a closing window, a logoff or a shutdown waits for the program to give the console
+// back; Windows ends the process after about five seconds in any case.
+constexpr DWORD endGraceMs = 4500;
+
+BOOL WINAPI onControl(DWORD type) {
+    switch (type) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        breakPressed = true;
+        SetEvent(wakeEvent);
+        return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        // Windows ends the process as soon as this returns: hold it until the program has kept
+        // its whole lines and given the console back.
+        endAsked = true;
+        SetEvent(wakeEvent);
+        WaitForSingleObject(closedEvent, endGraceMs);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+WindowsKeys::KeyEvent keyEventOf(const KEY_EVENT_RECORD& record) {
+    return {record.bKeyDown != FALSE, record.wVirtualKeyCode, record.wVirtualScanCode,
+            static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
+}
+
+CHAR_INFO charInfoOf(const GridCell& cell) {
+    const WindowsCells::ConsoleCell console = WindowsCells::cellOf(cell);
+    CHAR_INFO info{};
+    info.Char.UnicodeChar = static_cast<WCHAR>(console.character);
+    info.Attributes = console.attributes;
+    return info;
+}
+
+class WindowsConsole final : public ConsolePort {
+  public:
+    ~WindowsConsole() override { close(); }
+
+    void open() override {
+        input_ = GetStdHandle(STD_INPUT_HANDLE);
+        output_ = GetStdHandle(STD_OUTPUT_HANDLE);
+        if (!GetConsoleMode(input_, &savedInputMode_) ||
+            !GetConsoleCursorInfo(output_, &savedCursor_)) {
+            throw ConsoleFailure("no console");
+        }
+        if (wakeEvent == nullptr) {
+            wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+            closedEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            SetConsoleCtrlHandler(onControl, TRUE);
+        }
+        // Key events one by one, without echo or line editing, and resize events; Ctrl+C stays
+        // with the control handler.
+        DWORD mode = savedInputMode_ &
+                     ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                         ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
+        SetConsoleMode(input_, mode | ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
+        CONSOLE_CURSOR_INFO hidden = savedCursor_;
+        hidden.bVisible = FALSE;
+        SetConsoleCursorInfo(output_, &hidden);
+        ResetEvent(closedEvent);
+        open_ = true;
+        shown_.reset();
+        if (current_ == nullptr && !giveBackAtExit_) {
+            std::atexit([] { giveBack(); });
+            giveBackAtExit_ = true;
+        }
+        current_ = this;
+    }
+
+    void close() override {
+        if (!open_) {
+            return;
+        }
+        open_ = false;
+        // The cursor goes below the last grid row, which stays readable.
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (GetConsoleScreenBufferInfo(output_, &info)) {
+            const auto lastRow = static_cast<SHORT>(origin_.Y + gridRows - 1);
+            SetConsoleCursorPosition(output_, {0, std::min(lastRow, info.dwSize.Y)});
+            DWORD written = 0;
+            WriteConsoleW(output_, L"\r\n", 2, &written, nullptr);
+        }
+        SetConsoleCursorInfo(output_, &savedCursor_);
+        SetConsoleMode(input_, savedInputMode_);
+        current_ = nullptr;
+        SetEvent(closedEvent);
+    }
+
+    ConsoleSize size() override {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!GetConsoleScreenBufferInfo(output_, &info)) {
+            return {};
+        }
+        return {info.srWindow.Bottom - info.srWindow.Top + 1,
+                info.srWindow.Right - info.srWindow.Left + 1};
+    }
+
+    void present(const CellGrid& grid) override {
+        std::optional<WindowsCells::CellRect> rect =
+            shown_ ? WindowsCells::changedRect(*shown_, grid) : WindowsCells::CellRect{};
+        if (!rect) {
+            return;
+        }
+        if (!shown_) {
+            origin_ = windowOrigin();
+        }
+        std::vector<CHAR_INFO> cells;
+        cells.reserve(grid.size());
+        for (const GridCell& cell : grid) {
+            cells.push_back(charInfoOf(cell));
+        }
+        SMALL_RECT region{static_cast<SHORT>(origin_.X + rect->left),
+                          static_cast<SHORT>(origin_.Y + rect->top),
+                          static_cast<SHORT>(origin_.X + rect->right),
+                          static_cast<SHORT>(origin_.Y + rect->bottom)};
+        WriteConsoleOutputW(output_, cells.data(), {gridColumns, gridRows},
+                            {static_cast<SHORT>(rect->left), static_cast<SHORT>(rect->top)},
+                            &region);
+        shown_ = grid;
+    }
+
+    void presentNotice(std::string_view text) override {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!GetConsoleScreenBufferInfo(output_, &info)) {
+            return;
+        }
+        const COORD origin{info.srWindow.Left, info.srWindow.Top};
+        const int width = info.srWindow.Right - info.srWindow.Left + 1;
+        for (SHORT row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
+            DWORD done = 0;
+            FillConsoleOutputCharacterW(output_, L' ', width, {origin.X, row}, &done);
+            FillConsoleOutputAttribute(output_, 7, width, {origin.X, row}, &done);
+        }
+        std::wstring wide;
+        for (const char c : text) {
+            wide.push_back(
+                static_cast<wchar_t>(WideGlyphs::glyphOf(static_cast<unsigned char>(c))));
+        }
+        DWORD done = 0;
+        WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(wide.size()), origin,
+                                     &done);
+        shown_.reset();
+    }
+
+    std::optional<KeyUnit> takeKey() override {
+        readPendingRecords();
+        if (keys_.empty()) {
+            return std::nullopt;
+        }
+        const KeyUnit unit = keys_.front();
+        keys_.pop_front();
+        return unit;
+    }
+
+    void wait(int timeoutMs) override {
+        const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+        const HANDLE handles[] = {input_, wakeEvent};
+        readPendingRecords();
+        while (keys_.empty() && !breakPressed && !endAsked && !resized_) {
+            DWORD left = INFINITE;
+            if (timeoutMs >= 0) {
+                const ULONGLONG now = GetTickCount64();
+                if (now >= deadline) {
+                    return;
+                }
+                left = static_cast<DWORD>(deadline - now);
+            }
+            const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, left);
+            if (woken != WAIT_OBJECT_0) {
+                return; // the handler's event, the timeout, or a console gone
+            }
+            // Key releases and focus events also wake the wait: read them away.
+            readPendingRecords();
+        }
+    }
+
+    void discardInput() override {
+        FlushConsoleInputBuffer(input_);
+        keys_.clear();
+    }
+
+    ConsoleEvents takeEvents() override {
+        ConsoleEvents events;
+        events.breakKey = breakPressed.exchange(false);
+        events.endRequested = endAsked;
+        events.resized = std::exchange(resized_, false);
+        return events;
+    }
+
+    std::int64_t now() override { return static_cast<std::int64_t>(GetTickCount64()); }
+
+  private:
+    static void giveBack() {
+        if (current_ != nullptr) {
+            current_->close();
+        }
+    }
+
+    COORD windowOrigin() {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!GetConsoleScreenBufferInfo(output_, &info)) {
+            return {0, 0};
+        }
+        return {info.srWindow.Left, info.srWindow.Top};
+    }
+
+    // Turns the records waiting in the console's input into key units, without waiting.
+    void readPendingRecords() {
+        DWORD count = 0;
+        while (GetNumberOfConsoleInputEvents(input_, &count) && count > 0) {
+            std::array<INPUT_RECORD, 64> records;
+            DWORD read = 0;
+            if (!ReadConsoleInputW(input_, records.data(), static_cast<DWORD>(records.size()),
+                                   &read)) {
+                return;
+            }
+            for (DWORD i = 0; i < read; ++i) {
+                take(records[i]);
+            }
+        }
+    }
+
+    void take(const INPUT_RECORD& record) {
+        if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+            resized_ = true;
+            shown_.reset();
+            return;
+        }
+        if (record.EventType != KEY_EVENT) {
+            return;
+        }
+        const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+        if (const std::optional<KeyUnit> unit = WindowsKeys::unitOf(keyEventOf(key))) {
+            keys_.insert(keys_.end(), std::max<WORD>(key.wRepeatCount, 1), *unit);
+        }
+    }
+
+    static inline WindowsConsole* current_ = nullptr; // the open console, given back at exit
+    static inline bool giveBackAtExit_ = false;
+
+    HANDLE input_ = nullptr;
+    HANDLE output_ = nullptr;
+    DWORD savedInputMode_ = 0;
+    CONSOLE_CURSOR_INFO savedCursor_{};
+    bool open_ = false;
+    bool resized_ = false;
+    std::optional<CellGrid> shown_; // what the console shows; none: unknown
+    COORD origin_{0, 0};            // the buffer cell under the grid's top left
+    std::deque<KeyUnit> keys_;
+};
+
+} // namespace
+
+std::unique_ptr<ConsolePort> makeSystemConsole() {
+    return std::make_unique<WindowsConsole>();
+}
