@@ -1,0 +1,227 @@
+// The Windows program under wine, in tmux at 80 x 30, typed at as a user would: the same screens,
+// keys, output bytes and exit statuses as the Linux program.
+//
+// Two things wine cannot show are tested elsewhere: Ctrl+Z, an ordinary key (code 26) on
+// Windows, never reaches a program under wine, because the terminal below wine's console still
+// turns it into a signal (the key mapping tests cover it); and a window smaller than 80 x 30,
+// because wine reports no size changes (the fake console tests cover the wait).
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "screens.h"
+#include "tmux_session.h"
+
+namespace {
+
+using screens::indent;
+
+const std::string modePrompt = "Select mode [Case sensitive, ENTER if no filter desired]:";
+
+std::string expectedOutput(const std::string& name) {
+    return readFile(std::filesystem::path(CALLSIEVE_EXPECTED) / name);
+}
+
+TmuxSession::Launch underWine() {
+    TmuxSession::Launch launch;
+    launch.program = CALLSIEVE_WINE_LAUNCHER;
+    return launch;
+}
+
+// The rows of a screen from its title line on, without tmux's note on the ended program and the
+// blank rows at the end: what a job leaves in the terminal, wherever handing the terminal back
+// has scrolled it.
+std::vector<std::string> fromTitle(std::vector<std::string> rows) {
+    const auto title = std::find(rows.begin(), rows.end(), "CALLSIEVE v. 1.00");
+    rows.erase(rows.begin(), title);
+    while (!rows.empty() && (rows.back().empty() || rows.back().starts_with("Pane is dead"))) {
+        rows.pop_back();
+    }
+    return rows;
+}
+
+class WineProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        session.copyExamples();
+        session.start(underWine());
+        ASSERT_TRUE(session.waitFor([](const std::vector<std::string>& rows) {
+            return rows == screens::startScreen();
+        })) << "no start screen";
+    }
+
+    // Types one answer and Enter, after waiting for its prompt at the given row.
+    static void answer(const TmuxSession& on, int row, const std::string& prompt,
+                       const std::string& text) {
+        ASSERT_TRUE(on.waitForRow(row, prompt)) << "no prompt at row " << row;
+        if (!text.empty()) {
+            on.type(text);
+        }
+        on.press("Enter");
+    }
+
+    static void runDialog(const TmuxSession& on, const std::string& key, const std::string& log,
+                          const std::string& mode) {
+        on.press(key);
+        answer(on, 13, "Input log filename:", log);
+        answer(on, 14, "Input Membership list filename:", "members.txt");
+        answer(on, 15, "Output filename:", "contacts.out");
+        answer(on, 17, modePrompt, mode);
+    }
+
+    void expectEnd(int status) const {
+        ASSERT_TRUE(session.waitForEnd()) << "the program did not end";
+        EXPECT_EQ(session.exitStatus(), status);
+    }
+
+    TmuxSession session;
+};
+
+TEST_F(WineProgram, StartScreenInItsGlyphsAndColours) {
+    const TmuxSession::Screen screen = session.capture();
+    EXPECT_EQ(screen[0][0].foreground, screens::lightCyan);
+    EXPECT_EQ(screen[5][9].foreground, screens::yellow); // [F1]
+    // Wine gives light grey on black as the terminal's default colours.
+    EXPECT_TRUE(screen[5][15].foreground == screens::lightGrey || screen[5][15].foreground == -1)
+        << screen[5][15].foreground;
+    session.press("Escape");
+    expectEnd(0);
+}
+
+TEST_F(WineProgram, HelpScreenOnF10AndOnPlusUntilAnyKey) {
+    for (const bool typed : {false, true}) {
+        if (typed) {
+            session.type("+");
+        } else {
+            session.press("F10");
+        }
+        ASSERT_TRUE(session.waitFor([](const std::vector<std::string>& rows) {
+            return rows == screens::helpScreen();
+        })) << "no help screen";
+        session.type("x");
+        ASSERT_TRUE(session.waitFor([](const std::vector<std::string>& rows) {
+            return rows == screens::startScreen();
+        })) << "no start screen after the help";
+    }
+    session.press("Escape");
+    expectEnd(0);
+}
+
+struct WholeJob {
+    const char* key;
+    const char* mode;
+    const char* expected; // file under tests/e2e/expected
+};
+
+std::ostream& operator<<(std::ostream& out, const WholeJob& job) {
+    return out << job.key << " mode \"" << job.mode << "\"";
+}
+
+class WholeJobs : public WineProgram, public ::testing::WithParamInterface<WholeJob> {};
+
+// The same job typed at the Linux program beside it leaves the same screen text.
+TEST_P(WholeJobs, GiveTheOutputBytesAndTheFinalScreenOfLinux) {
+    const WholeJob& job = GetParam();
+    TmuxSession onLinux;
+    onLinux.copyExamples();
+    onLinux.start();
+    for (const TmuxSession* on : {&session, &onLinux}) {
+        ASSERT_TRUE(on->waitForRow(10, screens::startScreen()[9]));
+        runDialog(*on, job.key, "log.txt", job.mode);
+    }
+    expectEnd(0);
+    ASSERT_TRUE(onLinux.waitForEnd());
+
+    EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput(job.expected));
+    const std::vector<std::string> screen = fromTitle(session.rowsWithHistory());
+    EXPECT_EQ(screen, fromTitle(onLinux.rowsWithHistory()));
+    EXPECT_EQ(screen.back().rfind(indent + "Found ", 0), 0U) << screen.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMode, WholeJobs,
+                         ::testing::Values(WholeJob{"F1", "", "unique.out"},
+                                           WholeJob{"F2", "", "all.out"},
+                                           WholeJob{"F1", "CW", "unique-CW.out"},
+                                           WholeJob{"F2", "FT8", "all-FT8.out"}));
+
+TEST_F(WineProgram, BackspaceLeftAndEscEditAnAnswer) {
+    session.press("F2");
+    ASSERT_TRUE(session.waitForRow(13, "Input log filename:"));
+    session.type("log.txx");
+    session.press("BSpace");
+    session.type("t");
+    ASSERT_TRUE(session.waitForRow(13, "Input log filename: log.txt"));
+    session.press("Enter");
+
+    ASSERT_TRUE(session.waitForRow(14, "Input Membership list filename:"));
+    session.type("members.tXX");
+    session.press("Left");
+    session.press("Left");
+    session.type("xt");
+    ASSERT_TRUE(session.waitForRow(14, "Input Membership list filename:  members.txt"));
+    session.press("Enter");
+
+    ASSERT_TRUE(session.waitForRow(15, "Output filename:"));
+    session.type("wrong name");
+    ASSERT_TRUE(session.waitForRow(15, "Output filename: wrong name"));
+    session.press("Escape");
+    ASSERT_TRUE(session.waitForRow(15, "Output filename:"));
+    session.type("contacts.out");
+    session.press("Enter");
+    answer(session, 17, modePrompt, "");
+
+    expectEnd(0);
+    EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("all.out"));
+}
+
+TEST_F(WineProgram, CtrlCInAnAnswerEndsTheProgramAtOnce) {
+    session.press("F1");
+    ASSERT_TRUE(session.waitForRow(13, "Input log filename:"));
+    session.type("log");
+    session.press("C-c");
+    expectEnd(130);
+    EXPECT_FALSE(std::filesystem::exists(session.workDir() / "contacts.out"));
+}
+
+TEST_F(WineProgram, AMissingLogEndsOnTheErrorScreen) {
+    runDialog(session, "F2", "no-such-log.txt", "");
+    ASSERT_TRUE(session.waitForText("File not found!"));
+    expectEnd(1);
+}
+
+// The arguments, outside tmux: the program's own standard output and error, and its status.
+struct Arguments {
+    const char* arguments;
+    int status;
+    const char* outStart; // what standard output starts with
+    const char* errStart; // what standard error starts with
+};
+
+TEST(WineArguments, VersionHelpAndAnythingElse) {
+    const Arguments cases[] = {
+        {"--version", 0, "CALLSIEVE 1.00\r\n", ""},
+        {"--help", 0, "Usage: callsieve [--help | --version]\r\n", ""},
+        {"-x", 2, "", "callsieve: not understood: -x\r\n"},
+    };
+    const TempDir folder;
+    for (const Arguments& c : cases) {
+        const std::string out = folder.path("out");
+        const std::string err = folder.path("err");
+        const std::string command = std::string(CALLSIEVE_WINE_LAUNCHER) + " " + c.arguments +
+                                    " < /dev/null > " + out + " 2> " + err;
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
+        EXPECT_EQ(readFile(out).rfind(c.outStart, 0), 0U) << c.arguments << ": " << readFile(out);
+        EXPECT_EQ(readFile(err).rfind(c.errStart, 0), 0U) << c.arguments << ": " << readFile(err);
+    }
+}
+
+} // namespace
