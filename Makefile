@@ -3,6 +3,7 @@ BUILD      := build
 TEST_BUILD := build-test
 WINDOWS    := build-windows
 WIN_TEST   := build-windows-test
+WIN_E2E    := build-windows-e2e
 TOOLCHAIN  := cmake/mingw-w64-posix.cmake
 JOBS       ?= $(shell nproc)
 
@@ -28,11 +29,15 @@ windows:
 	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(WINDOWS) -j $(JOBS)
 
-# The tests cross-built for Windows and run under wine.
-test-windows: deps
+# The unit tests cross-built for Windows and run under wine, then the Windows program under wine
+# in tmux, driven by a Linux test build.
+test-windows: deps windows
 	cmake -S . -B $(WIN_TEST) -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DCALLSIEVE_TESTS=ON
 	cmake --build $(WIN_TEST) -j $(JOBS)
+	cmake -S . -B $(WIN_E2E) -DCMAKE_BUILD_TYPE=Release -DCALLSIEVE_TESTS=ON -DCALLSIEVE_WINDOWS_PROGRAM=$(CURDIR)/$(WINDOWS)/callsieve.exe
+	cmake --build $(WIN_E2E) -j $(JOBS) --target callsieve_wine_tests
 	tests/support/with_wine.sh $(WIN_TEST)/wine ctest --test-dir $(WIN_TEST) --output-on-failure -j $(JOBS)
+	tests/support/with_wine.sh $(WIN_TEST)/wine ctest --test-dir $(WIN_E2E) -R '^wine\.' --output-on-failure -j $(JOBS)
 
 # Release packages: the .deb and .tar.gz in $(BUILD)/, the Windows .zip in $(WINDOWS)/.
 package: build windows
@@ -63,4 +68,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS) $(WIN_TEST) build-fuzz build-lint
+	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS) $(WIN_TEST) $(WIN_E2E) build-fuzz build-lint

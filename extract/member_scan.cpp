@@ -3,8 +3,6 @@
 #include "extract/match_rules.h"
 #include "files/line_ends.h"
 
-#include <cstring>
-
 namespace {
 
 // The line of a run of whole lines that holds the byte at index `at`.
@@ -19,9 +17,7 @@ std::string_view lineAround(std::string_view lines, std::size_t at) {
 
 // Where the member next occurs in lines from index `from`, or npos.
 std::size_t findMember(std::string_view lines, std::size_t from, std::string_view member) {
-    const void* hit =
-        ::memmem(lines.data() + from, lines.size() - from, member.data(), member.size());
-    return hit == nullptr ? std::string_view::npos : static_cast<const char*>(hit) - lines.data();
+    return lines.find(member, from);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "files/line_file_error.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <span>
@@ -103,6 +104,9 @@ SystemFile SystemFile::openForReading(const std::string& path) {
 }
 
 SystemFile SystemFile::openForWriting(const std::string& path) {
+    // A file size limit reached while writing must fail that write (EFBIG), as a full disk does,
+    // rather than end the process with SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     int fd = openFile(path, O_WRONLY);
     if (fd < 0 && errno == ENOENT) {
         fd = openFile(path, O_WRONLY | O_CREAT);

@@ -1,6 +1,5 @@
 #include "frontend/program_flow.h"
 
-#include <csignal>
 #include <exception>
 
 #include "console/console_failure.h"
@@ -65,8 +64,5 @@ ProgramOutcome runSession() {
 }
 
 void runProgram() {
-    // A file size limit reached while writing the output must fail that write (EFBIG), so that
-    // it reaches the error screen, rather than end the process with SIGXFSZ.
-    std::signal(SIGXFSZ, SIG_IGN);
     endProgram(runSession());
 }
