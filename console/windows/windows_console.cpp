@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,9 +93,9 @@ class WindowsConsole final : public ConsolePort {
         ResetEvent(closedEvent);
         open_ = true;
         shown_.reset();
-        if (current_ == nullptr && !giveBackAtExit_) {
-            std::atexit([] { giveBack(); });
-            giveBackAtExit_ = true;
+        if (!giveBackAtEnd_) {
+            giveBackAtEveryEnd();
+            giveBackAtEnd_ = true;
         }
         current_ = this;
     }
@@ -108,7 +109,8 @@ class WindowsConsole final : public ConsolePort {
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (GetConsoleScreenBufferInfo(output_, &info)) {
             const auto lastRow = static_cast<SHORT>(origin_.Y + gridRows - 1);
-            SetConsoleCursorPosition(output_, {0, std::min(lastRow, info.dwSize.Y)});
+            SetConsoleCursorPosition(output_,
+                                     {0, std::min(lastRow, static_cast<SHORT>(info.dwSize.Y - 1))});
             DWORD written = 0;
             WriteConsoleW(output_, L"\r\n", 2, &written, nullptr);
         }
@@ -157,6 +159,7 @@ class WindowsConsole final : public ConsolePort {
             return;
         }
         const COORD origin{info.srWindow.Left, info.srWindow.Top};
+        origin_ = origin;
         const int width = info.srWindow.Right - info.srWindow.Left + 1;
         for (SHORT row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
             DWORD done = 0;
@@ -228,6 +231,19 @@ class WindowsConsole final : public ConsolePort {
         }
     }
 
+    // However the process ends: by exit, by an exception nobody caught, or by a crash.
+    static void giveBackAtEveryEnd() {
+        std::atexit(giveBack);
+        previousTerminate_ = std::set_terminate([] {
+            giveBack();
+            previousTerminate_();
+        });
+        SetUnhandledExceptionFilter([](EXCEPTION_POINTERS*) -> LONG {
+            giveBack();
+            return EXCEPTION_CONTINUE_SEARCH;
+        });
+    }
+
     COORD windowOrigin() {
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (!GetConsoleScreenBufferInfo(output_, &info)) {
@@ -268,7 +284,8 @@ class WindowsConsole final : public ConsolePort {
     }
 
     static inline WindowsConsole* current_ = nullptr; // the open console, given back at exit
-    static inline bool giveBackAtExit_ = false;
+    static inline bool giveBackAtEnd_ = false;
+    static inline std::terminate_handler previousTerminate_ = nullptr;
 
     HANDLE input_ = nullptr;
     HANDLE output_ = nullptr;
