@@ -29,13 +29,10 @@ std::string expectedOutput(const std::string& name) {
     return readFile(std::filesystem::path(CALLSIEVE_EXPECTED) / name);
 }
 
-// Foreground colours as tmux reports them (ANSI numbering).
-constexpr int lightGrey = 7;
-constexpr int yellow = 11;
-constexpr int lightCyan = 14;
-
-int lineCount(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+TmuxSession::Launch underWine() {
+    TmuxSession::Launch launch;
+    launch.program = CALLSIEVE_WINE_LAUNCHER;
+    return launch;
 }
 
 // The rows of a screen from its title line on, without tmux's note on the ended program and the
@@ -54,7 +51,7 @@ class WineProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         session.copyExamples();
-        session.start();
+        session.start(underWine());
         ASSERT_TRUE(session.waitFor([](const std::vector<std::string>& rows) {
             return rows == screens::startScreen();
         })) << "no start screen";
@@ -89,10 +86,10 @@ class WineProgram : public ::testing::Test {
 
 TEST_F(WineProgram, StartScreenInItsGlyphsAndColours) {
     const TmuxSession::Screen screen = session.capture();
-    EXPECT_EQ(screen[0][0].foreground, lightCyan);
-    EXPECT_EQ(screen[5][9].foreground, yellow); // [F1]
+    EXPECT_EQ(screen[0][0].foreground, screens::lightCyan);
+    EXPECT_EQ(screen[5][9].foreground, screens::yellow); // [F1]
     // Wine gives light grey on black as the terminal's default colours.
-    EXPECT_TRUE(screen[5][15].foreground == lightGrey || screen[5][15].foreground == -1)
+    EXPECT_TRUE(screen[5][15].foreground == screens::lightGrey || screen[5][15].foreground == -1)
         << screen[5][15].foreground;
     session.press("Escape");
     expectEnd(0);
@@ -121,50 +118,38 @@ struct WholeJob {
     const char* key;
     const char* mode;
     const char* expected; // file under tests/e2e/expected
-    const char* label;
 };
 
 std::ostream& operator<<(std::ostream& out, const WholeJob& job) {
     return out << job.key << " mode \"" << job.mode << "\"";
 }
 
-// The run screen that a job on the sample files leaves, as the Linux program leaves it.
-std::vector<std::string> finalScreen(const WholeJob& job) {
-    std::string bar = expectedOutput("bar.txt");
-    bar.pop_back();
-    std::string line;
-    for (int i = 0; i < 42; ++i) {
-        line += "\u2500";
-    }
-    std::vector<std::string> rows = screens::startScreen();
-    rows.resize(16);
-    std::fill(rows.begin() + 3, rows.end(), "");
-    rows[8] = indent + "Extracting from log.txt to contacts.out";
-    rows[9] = indent + "\u250c" + line + "\u2510";
-    rows[10] = indent + bar;
-    rows[11] = indent + "\u2514" + line + "\u2518";
-    rows[12] = indent + " 0                   50                  100%";
-    rows[14] = indent + "Number of processed membership records  23";
-    rows[15] = indent + "Found " + std::to_string(lineCount(expectedOutput(job.expected))) + " " +
-               job.label + "matching records in log.txt";
-    return rows;
-}
-
 class WholeJobs : public WineProgram, public ::testing::WithParamInterface<WholeJob> {};
 
+// The same job typed at the Linux program beside it leaves the same screen text.
 TEST_P(WholeJobs, GiveTheOutputBytesAndTheFinalScreenOfLinux) {
     const WholeJob& job = GetParam();
-    runDialog(session, job.key, "log.txt", job.mode);
+    TmuxSession onLinux;
+    onLinux.copyExamples();
+    onLinux.start();
+    for (const TmuxSession* on : {&session, &onLinux}) {
+        ASSERT_TRUE(on->waitForRow(10, screens::startScreen()[9]));
+        runDialog(*on, job.key, "log.txt", job.mode);
+    }
     expectEnd(0);
+    ASSERT_TRUE(onLinux.waitForEnd());
+
     EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput(job.expected));
-    EXPECT_EQ(fromTitle(session.rowsWithHistory()), finalScreen(job));
+    const std::vector<std::string> screen = fromTitle(session.rowsWithHistory());
+    EXPECT_EQ(screen, fromTitle(onLinux.rowsWithHistory()));
+    EXPECT_EQ(screen.back().rfind(indent + "Found ", 0), 0U) << screen.back();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMode, WholeJobs,
-                         ::testing::Values(WholeJob{"F1", "", "unique.out", "unique "},
-                                           WholeJob{"F2", "", "all.out", ""},
-                                           WholeJob{"F1", "CW", "unique-CW.out", "unique "},
-                                           WholeJob{"F2", "FT8", "all-FT8.out", ""}));
+                         ::testing::Values(WholeJob{"F1", "", "unique.out"},
+                                           WholeJob{"F2", "", "all.out"},
+                                           WholeJob{"F1", "CW", "unique-CW.out"},
+                                           WholeJob{"F2", "FT8", "all-FT8.out"}));
 
 TEST_F(WineProgram, BackspaceLeftAndEscEditAnAnswer) {
     session.press("F2");
@@ -229,7 +214,7 @@ TEST(WineArguments, VersionHelpAndAnythingElse) {
     for (const Arguments& c : cases) {
         const std::string out = folder.path("out");
         const std::string err = folder.path("err");
-        const std::string command = std::string(CALLSIEVE_BINARY) + " " + c.arguments +
+        const std::string command = std::string(CALLSIEVE_WINE_LAUNCHER) + " " + c.arguments +
                                     " < /dev/null > " + out + " 2> " + err;
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
