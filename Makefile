@@ -59,6 +59,12 @@ lint: deps
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=clang++
 	run-clang-tidy -p build-lint -quiet '$(CURDIR)/(files|extract|console|frontend)/.*\.cpp$$|$(CURDIR)/main\.cpp$$'
+	@# The Windows-only sources, through the cross compiler's C++ and Windows headers.
+	cmake -S . -B build-lint-windows -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) >/dev/null
+	run-clang-tidy -p build-lint-windows -quiet -extra-arg=--target=x86_64-w64-mingw32 \
+	    $$(echo | x86_64-w64-mingw32-g++-posix -x c++ -E -v - 2>&1 | \
+	       sed -n '/search starts here/,/End of search/{/c++\|mingw32\/include$$/s/^ /-extra-arg=-isystem/p}') \
+	    '$(CURDIR)/(files|console)/.*windows.*\.cpp$$'
 
 # Installs what the tests need when it is missing (Debian packages).
 deps:
@@ -68,4 +74,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS) $(WIN_TEST) $(WIN_E2E) build-fuzz build-lint
+	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS) $(WIN_TEST) $(WIN_E2E) build-fuzz build-lint build-lint-windows

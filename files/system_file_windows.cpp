@@ -26,8 +26,9 @@ constexpr DWORD lockOffsetHigh = 0x7FFFFFFF;
     fail(what + ": system error " + std::to_string(GetLastError()));
 }
 
+// The shared header keeps the HANDLE as an integer, so that it names no Windows type.
 HANDLE handleOf(std::intptr_t handle) {
-    return reinterpret_cast<HANDLE>(handle);
+    return reinterpret_cast<HANDLE>(handle); // NOLINT(performance-no-int-to-ptr)
 }
 
 std::wstring wideName(const std::string& path) {
