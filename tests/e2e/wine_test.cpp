@@ -29,6 +29,11 @@ std::string expectedOutput(const std::string& name) {
     return readFile(std::filesystem::path(CALLSIEVE_EXPECTED) / name);
 }
 
+// Wine gives light grey on black as the terminal's default colours.
+bool isLightGrey(int foreground) {
+    return foreground == screens::lightGrey || foreground == -1;
+}
+
 TmuxSession::Launch underWine() {
     TmuxSession::Launch launch;
     launch.program = CALLSIEVE_WINE_LAUNCHER;
@@ -88,9 +93,7 @@ TEST_F(WineProgram, StartScreenInItsGlyphsAndColours) {
     const TmuxSession::Screen screen = session.capture();
     EXPECT_EQ(screen[0][0].foreground, screens::lightCyan);
     EXPECT_EQ(screen[5][9].foreground, screens::yellow); // [F1]
-    // Wine gives light grey on black as the terminal's default colours.
-    EXPECT_TRUE(screen[5][15].foreground == screens::lightGrey || screen[5][15].foreground == -1)
-        << screen[5][15].foreground;
+    EXPECT_TRUE(isLightGrey(screen[5][15].foreground)) << screen[5][15].foreground;
     session.press("Escape");
     expectEnd(0);
 }
@@ -143,6 +146,19 @@ TEST_P(WholeJobs, GiveTheOutputBytesAndTheFinalScreenOfLinux) {
     const std::vector<std::string> screen = fromTitle(session.rowsWithHistory());
     EXPECT_EQ(screen, fromTitle(onLinux.rowsWithHistory()));
     EXPECT_EQ(screen.back().rfind(indent + "Found ", 0), 0U) << screen.back();
+
+    // Colours: the file names light cyan, the bar yellow, the count light red, and light grey,
+    // which wine may give as the terminal's default colours.
+    const TmuxSession::Screen cells = session.capture();
+    const std::vector<std::string> rows = session.rows();
+    const auto caption =
+        static_cast<std::size_t>(std::find(rows.begin(), rows.end(), screen[8]) - rows.begin());
+    ASSERT_LT(caption + 7, cells.size());
+    EXPECT_TRUE(isLightGrey(cells[caption][9].foreground));
+    EXPECT_EQ(cells[caption][25].foreground, screens::lightCyan);
+    EXPECT_TRUE(isLightGrey(cells[caption + 2][9].foreground));
+    EXPECT_EQ(cells[caption + 2][20].foreground, screens::yellow);
+    EXPECT_EQ(cells[caption + 7][15].foreground, screens::lightRed);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMode, WholeJobs,
