@@ -212,19 +212,25 @@ TEST_F(WineProgram, AMissingLogEndsOnTheErrorScreen) {
     expectEnd(1);
 }
 
-// The arguments, outside tmux: the program's own standard output and error, and its status.
+// The program outside tmux: its own standard output and error, and its status.
 struct Arguments {
     const char* arguments;
     int status;
-    const char* outStart; // what standard output starts with
-    const char* errStart; // what standard error starts with
+    const char* outStart; // what standard output starts with; "": it stays empty
+    const char* errStart; // the same for standard error
 };
 
-TEST(WineArguments, VersionHelpAndAnythingElse) {
+bool startsAs(const std::string& text, const std::string& start) {
+    return start.empty() ? text.empty() : text.starts_with(start);
+}
+
+TEST(WineProgramAlone, VersionHelpAnyOtherArgumentAndNoConsole) {
     const Arguments cases[] = {
         {"--version", 0, "CALLSIEVE 1.00\r\n", ""},
         {"--help", 0, "Usage: callsieve [--help | --version]\r\n", ""},
         {"-x", 2, "", "callsieve: not understood: -x\r\n"},
+        // Without arguments it needs a console, which standard input on /dev/null is not.
+        {"", 5, "", "callsieve: failure code 5: "},
     };
     const TempDir folder;
     for (const Arguments& c : cases) {
@@ -235,8 +241,8 @@ TEST(WineArguments, VersionHelpAndAnythingElse) {
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
         EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
-        EXPECT_EQ(readFile(out).rfind(c.outStart, 0), 0U) << c.arguments << ": " << readFile(out);
-        EXPECT_EQ(readFile(err).rfind(c.errStart, 0), 0U) << c.arguments << ": " << readFile(err);
+        EXPECT_TRUE(startsAs(readFile(out), c.outStart)) << c.arguments << ": " << readFile(out);
+        EXPECT_TRUE(startsAs(readFile(err), c.errStart)) << c.arguments << ": " << readFile(err);
     }
 }
 
