@@ -31,6 +31,9 @@ HANDLE closedEvent = nullptr; // set once the console has been given back
 // back; Windows ends the process after about five seconds in any case.
 constexpr DWORD endGraceMs = 4500;
 
+// How often a window too small for the grid is measured again.
+constexpr DWORD sizeWatchMs = 250;
+
 BOOL WINAPI onControl(DWORD type) {
     switch (type) {
     case CTRL_C_EVENT:
@@ -191,6 +194,10 @@ class WindowsConsole final : public ConsolePort {
         const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
         const HANDLE handles[] = {input_, wakeEvent};
         readPendingRecords();
+        // The classic console reports a window that grows or shrinks only when its buffer
+        // changes too: a window too small for the grid is looked at now and then.
+        const ConsoleSize before = size();
+        const bool watchSize = before.rows < gridRows || before.columns < gridColumns;
         while (keys_.empty() && !breakPressed && !endAsked && !resized_) {
             DWORD left = INFINITE;
             if (timeoutMs >= 0) {
@@ -200,7 +207,12 @@ class WindowsConsole final : public ConsolePort {
                 }
                 left = static_cast<DWORD>(deadline - now);
             }
-            const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, left);
+            const DWORD slice = watchSize ? std::min(left, sizeWatchMs) : left;
+            const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, slice);
+            if (woken == WAIT_TIMEOUT && slice != left) {
+                resized_ = size() != before;
+                continue;
+            }
             if (woken != WAIT_OBJECT_0) {
                 return; // the handler's event, the timeout, or a console gone
             }

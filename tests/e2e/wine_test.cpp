@@ -3,8 +3,8 @@
 //
 // Two things wine cannot show are tested elsewhere: Ctrl+Z, an ordinary key (code 26) on
 // Windows, never reaches a program under wine, because the terminal below wine's console still
-// turns it into a signal (the key mapping tests cover it); and a window smaller than 80 x 30,
-// because wine reports no size changes (the fake console tests cover the wait).
+// turns it into a signal (the key mapping tests cover it); and a window that grows to 80 x 30,
+// because wine reports no size changes (the fake console tests cover it).
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -197,6 +197,21 @@ TEST_F(WineProgram, BackspaceLeftAndEscEditAnAnswer) {
     EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("all.out"));
 }
 
+// A typed "é" is code 130: it shows as its glyph and names the file as Windows writes it.
+TEST_F(WineProgram, ATypedCharacterIsItsCodePage437CodeInTheAnswerAndTheName) {
+    std::filesystem::copy_file(session.workDir() / "log.txt", session.workDir() / "journal-é.txt");
+    session.press("F2");
+    ASSERT_TRUE(session.waitForRow(13, "Input log filename:"));
+    session.type("journal-é€.txt");
+    ASSERT_TRUE(session.waitForRow(13, "Input log filename: journal-é.txt"));
+    session.press("Enter");
+    answer(session, 14, "Input Membership list filename:", "members.txt");
+    answer(session, 15, "Output filename:", "contacts.out");
+    answer(session, 17, modePrompt, "");
+    expectEnd(0);
+    EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("all.out"));
+}
+
 TEST_F(WineProgram, CtrlCInAnAnswerEndsTheProgramAtOnce) {
     session.press("F1");
     ASSERT_TRUE(session.waitForRow(13, "Input log filename:"));
@@ -210,6 +225,18 @@ TEST_F(WineProgram, AMissingLogEndsOnTheErrorScreen) {
     runDialog(session, "F2", "no-such-log.txt", "");
     ASSERT_TRUE(session.waitForText("File not found!"));
     expectEnd(1);
+}
+
+// Wine keeps the window's first size, so the wait ends only with ESC here; the fake console
+// tests cover the window that grows.
+TEST(WineSmallWindow, AsksForALargerWindowAndEndsOnEscWithStatusFive) {
+    TmuxSession session;
+    session.start(underWine(), 70, 25);
+    ASSERT_TRUE(session.waitForText("Please make the window at least 80 x 30 (it is 70 x 25)"));
+    session.press("Escape");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 5);
+    EXPECT_TRUE(session.waitForText("callsieve: failure code 5: the window is smaller"));
 }
 
 // The program outside tmux: its own standard output and error, and its status.
