@@ -227,16 +227,18 @@ TEST_F(WineProgram, AMissingLogEndsOnTheErrorScreen) {
     expectEnd(1);
 }
 
-// Wine keeps the window's first size, so the wait ends only with ESC here; the fake console
-// tests cover the window that grows.
-TEST(WineSmallWindow, AsksForALargerWindowAndEndsOnEscWithStatusFive) {
-    TmuxSession session;
-    session.start(underWine(), 70, 25);
-    ASSERT_TRUE(session.waitForText("Please make the window at least 80 x 30 (it is 70 x 25)"));
-    session.press("Escape");
-    ASSERT_TRUE(session.waitForEnd());
-    EXPECT_EQ(session.exitStatus(), 5);
-    EXPECT_TRUE(session.waitForText("callsieve: failure code 5: the window is smaller"));
+// Wine keeps the window's first size, so the wait ends only with ESC or Ctrl+C here; the fake
+// console tests cover the window that grows.
+TEST(WineSmallWindow, AsksForALargerWindowAndEndsOnEscOrCtrlCWithStatusFive) {
+    for (const char* key : {"Escape", "C-c"}) {
+        TmuxSession session;
+        session.start(underWine(), 70, 25);
+        ASSERT_TRUE(session.waitForText("Please make the window at least 80 x 30 (it is 70 x 25)"));
+        session.press(key);
+        ASSERT_TRUE(session.waitForEnd()) << key;
+        EXPECT_EQ(session.exitStatus(), 5) << key;
+        EXPECT_TRUE(session.waitForText("callsieve: failure code 5: the window is smaller")) << key;
+    }
 }
 
 // The program outside tmux: its own standard output and error, and its status.

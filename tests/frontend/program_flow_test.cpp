@@ -1,5 +1,6 @@
 #include "frontend/program_flow.h"
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -61,15 +62,20 @@ TEST_F(Session, CompletedJobsEndOnTheFinalCount) {
          "2024-01-02 Q1AB  CW\r\n2024-01-05 Q1AB  SSB\r\n2024-01-04 Q2CD/P SSB\r\n",
          "Found 3 matching records in "},
     };
+    // Names relative to the folder, so that the log's name fits on the Found line wherever the
+    // temporary folders lie.
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path(""));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
         ConsoleTesting::useFakeConsole();
-        ConsoleTesting::type({c.key, answers("log.txt", "list.txt", "out.txt", c.mode)});
+        ConsoleTesting::type({c.key, "log.txt\rlist.txt\rout.txt\r" + std::string(c.mode) + "\r"});
         EXPECT_EQ(runSession().end, ProgramEnd::completed);
         EXPECT_EQ(dir.read("out.txt"), c.output);
         EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  2");
-        EXPECT_EQ(shownRow(16), indent + c.found + dir.path("log.txt"));
+        EXPECT_EQ(shownRow(16), indent + c.found + "log.txt");
     }
+    std::filesystem::current_path(home);
 }
 
 TEST_F(Session, FailuresAfterTheChoiceEndOnTheErrorScreen) {
