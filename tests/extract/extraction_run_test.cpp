@@ -160,21 +160,31 @@ TEST_F(ExtractionRunTest, TheEndOfDataMarkEndsTheLogForEveryMemberAndEndsTheList
     EXPECT_EQ(output(), "Q1AB 1\r\nQ1AB 1\r\n");
 }
 
-TEST_F(ExtractionRunTest, AnOutputThatIsAnInputFailsAndLeavesItUntouched) {
+class OutputIsAnInput : public ExtractionRunTest {
+  protected:
+    void expectRefused(const std::vector<std::string>& outputs) {
+        for (const std::string& outName : outputs) {
+            SCOPED_TRACE(outName);
+            job.outName = outName;
+            RecordingObserver fresh;
+            EXPECT_THROW(runExtraction(job, &fresh), LineFileError);
+            EXPECT_EQ(fresh.trace, Trace{});
+            EXPECT_EQ(dir.read("log.txt"), "Q1AB 599\r\n");
+            EXPECT_EQ(dir.read("list.txt"), "Q1AB\r\n");
+        }
+    }
+};
+
+TEST_F(OutputIsAnInput, ByNameOrHardLinkFailsAndLeavesTheInputsUntouched) {
     writeInputs("Q1AB 599\r\n", "Q1AB\r\n");
     std::filesystem::create_hard_link(job.logName, dir.path("log-link.txt"));
+    expectRefused({job.listName, job.logName, dir.path("./list.txt"), dir.path("log-link.txt")});
+}
+
+TEST_F(OutputIsAnInput, BySymbolicLinkFailsAndLeavesTheInputsUntouched) {
+    writeInputs("Q1AB 599\r\n", "Q1AB\r\n");
     std::filesystem::create_symlink(job.listName, dir.path("list-link.txt"));
-    const std::string outputs[] = {job.listName, job.logName, dir.path("./list.txt"),
-                                   dir.path("log-link.txt"), dir.path("list-link.txt")};
-    for (const std::string& outName : outputs) {
-        SCOPED_TRACE(outName);
-        job.outName = outName;
-        RecordingObserver fresh;
-        EXPECT_THROW(runExtraction(job, &fresh), LineFileError);
-        EXPECT_EQ(fresh.trace, Trace{});
-        EXPECT_EQ(dir.read("log.txt"), "Q1AB 599\r\n");
-        EXPECT_EQ(dir.read("list.txt"), "Q1AB\r\n");
-    }
+    expectRefused({dir.path("list-link.txt")});
 }
 
 TEST_F(ExtractionRunTest, AMissingListFailsBeforeTheOutputIsTouched) {
