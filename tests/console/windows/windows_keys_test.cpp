@@ -1,6 +1,7 @@
 #include "console/windows/windows_keys.h"
 
 #include <optional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,10 @@ KeyUnit extended(unsigned char scanCode) {
 
 KeyUnit character(unsigned char code) {
     return {code, 0};
+}
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 class WindowsKeyUnit : public ::testing::TestWithParam<KeyCase> {};
