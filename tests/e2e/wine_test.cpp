@@ -89,7 +89,7 @@ class WineProgram : public ::testing::Test {
     TmuxSession session;
 };
 
-TEST_F(WineProgram, StartScreenInItsGlyphsAndColours) {
+TEST_F(WineProgram, StartScreenTextAndColours) {
     const TmuxSession::Screen screen = session.capture();
     EXPECT_EQ(screen[0][0].foreground, screens::lightCyan);
     EXPECT_EQ(screen[5][9].foreground, screens::yellow); // [F1]
