@@ -1,6 +1,7 @@
 #include "extract/member_scan.h"
 
 #include "extract/match_rules.h"
+#include "extract/search_kernels.h"
 #include "files/line_ends.h"
 
 namespace {
@@ -17,7 +18,9 @@ std::string_view lineAround(std::string_view lines, std::size_t at) {
 
 // Where the member next occurs in lines from index `from`, or npos.
 std::size_t findMember(std::string_view lines, std::size_t from, std::string_view member) {
-    return lines.find(member, from);
+    const char* hit =
+        SearchKernels::findText(lines.data() + from, lines.data() + lines.size(), member);
+    return hit == nullptr ? std::string_view::npos : static_cast<std::size_t>(hit - lines.data());
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// A string-matching automaton (a trie of the texts with failure links) that reads bytes one by
+// one and tells, after each, which texts end there. Its state after a byte is the longest
+// suffix of the bytes read that begins some text; the work per byte is constant on average,
+// whatever the texts share.
+class MemberAutomaton {
+  public:
+    using State = std::uint32_t;
+    static constexpr State start = 0;
+    static constexpr std::uint32_t none = ~std::uint32_t{0};
+
+    // Distinct non-empty texts; a text's number is its place in the vector. They must outlive
+    // the automaton.
+    explicit MemberAutomaton(const std::vector<std::string_view>& texts);
+
+    // The state after reading `byte` in `state`.
+    State step(State state, unsigned char byte) const {
+        for (;;) {
+            const State child = childOf(state, byte);
+            if (child != start || state == start) {
+                return child;
+            }
+            state = fail_[state];
+        }
+    }
+    // The longest text that ends at this state, or none.
+    std::uint32_t longestEnding(State state) const { return ending_[state]; }
+    // The next shorter text that ends where `text` ends, or none.
+    std::uint32_t shorterEnding(std::uint32_t text) const { return shorter_[text]; }
+
+  private:
+    struct Edge {
+        std::uint32_t key = 0;   // state << 8 | byte
+        std::uint32_t child = 0; // 0: an empty place (no edge leads to the start)
+    };
+
+    State childOf(State state, unsigned char byte) const {
+        if (state == start) {
+            return fromStart_[byte];
+        }
+        const std::uint32_t key = state << 8 | byte;
+        for (std::size_t at = placeOf(key);; at = (at + 1) & edgeMask_) {
+            const Edge& edge = edges_[at];
+            if (edge.key == key || edge.child == 0) {
+                return edge.child;
+            }
+        }
+    }
+    std::size_t placeOf(std::uint32_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B1U) >> edgeShift_) & edgeMask_;
+    }
+    void addEdge(State state, unsigned char byte, State child);
+    void linkFailures(const std::vector<State>& parents, const std::vector<unsigned char>& bytes,
+                      const std::vector<std::uint32_t>& depths);
+
+    std::uint32_t fromStart_[256] = {};
+    std::vector<Edge> edges_;
+    std::size_t edgeMask_ = 0;
+    unsigned edgeShift_ = 0;
+    std::vector<State> fail_;
+    std::vector<std::uint32_t> ending_;  // per state
+    std::vector<std::uint32_t> shorter_; // per text
+};

@@ -1,0 +1,205 @@
+#include "extract/search_kernels.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+// The vector forms use AVX2 and are built for x86 where the compiler can target single
+// functions at it. Not on Windows: GCC there does not align the stack for 32-byte vectors, so a
+// spilled register could fault; the Windows build takes the plain forms.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32) &&                              \
+    (defined(__GNUC__) || defined(__clang__))
+#define CALLSIEVE_AVX2_KERNELS 1
+#include <immintrin.h>
+#endif
+
+namespace SearchKernels {
+
+namespace {
+
+constexpr std::uint32_t hashMultiplier = 0x9E3779B1U;
+
+// Up to four bytes from `at`, the first in the lowest byte, zeros past `end`.
+std::uint32_t windowAt(const char* at, const char* end) {
+    std::uint32_t window = 0;
+    const auto count = static_cast<std::size_t>(end - at) < 4 ? end - at : 4;
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        window |= std::uint32_t{static_cast<unsigned char>(at[i])} << (8 * i);
+    }
+    return window;
+}
+
+std::uint32_t maskOfLength(std::size_t length) {
+    return length >= 4 ? ~std::uint32_t{0} : (std::uint32_t{1} << (8 * length)) - 1;
+}
+
+bool testBit(const std::uint32_t* words, std::uint32_t bit) {
+    return (words[bit >> 5] >> (bit & 31) & 1) != 0;
+}
+
+const char* findTextPlain(const char* begin, const char* end, std::string_view text) {
+    const std::size_t length = text.size();
+    for (const char* at = begin; static_cast<std::size_t>(end - at) >= length; ++at) {
+        at = static_cast<const char*>(
+            std::memchr(at, text[0], static_cast<std::size_t>(end - at) - length + 1));
+        if (at == nullptr) {
+            return nullptr;
+        }
+        if (std::memcmp(at + 1, text.data() + 1, length - 1) == 0) {
+            return at;
+        }
+    }
+    return nullptr;
+}
+
+const char* nextStartPlain(const StartFilter& filter, const char* from, const char* end) {
+    for (const char* at = from; at < end; ++at) {
+        const std::uint32_t window = windowAt(at, end);
+        for (const std::uint32_t mask : filter.masks()) {
+            if (testBit(filter.words(), (window & mask) * hashMultiplier >> filter.shift())) {
+                return at;
+            }
+        }
+    }
+    return end;
+}
+
+#ifdef CALLSIEVE_AVX2_KERNELS
+
+// Where in 32 bytes from `at` the first byte equals `first` and the byte `distance` further on
+// equals `last`: one bit per position.
+__attribute__((target("avx2"))) std::uint32_t firstAndLast(const char* at, std::size_t distance,
+                                                           __m256i first, __m256i last) {
+    const __m256i heads = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i tails = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + distance));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(heads, first), _mm256_cmpeq_epi8(tails, last))));
+}
+
+// The candidates of 32 positions are those whose first and last bytes match; the bytes
+// between are then compared. 64 bytes a step, tested together.
+__attribute__((target("avx2"))) const char* findTextVector(const char* begin, const char* end,
+                                                           std::string_view text) {
+    const std::size_t length = text.size();
+    if (length == 1) {
+        return static_cast<const char*>(
+            std::memchr(begin, text[0], static_cast<std::size_t>(end - begin)));
+    }
+    const __m256i first = _mm256_set1_epi8(text[0]);
+    const __m256i last = _mm256_set1_epi8(text[length - 1]);
+    const char* at = begin;
+    for (; static_cast<std::size_t>(end - at) >= length - 1 + 64; at += 64) {
+        const std::uint64_t low = firstAndLast(at, length - 1, first, last);
+        const std::uint64_t high = firstAndLast(at + 32, length - 1, first, last);
+        for (std::uint64_t found = low | high << 32; found != 0; found &= found - 1) {
+            const char* candidate = at + std::countr_zero(found);
+            if (std::memcmp(candidate + 1, text.data() + 1, length - 2) == 0) {
+                return candidate;
+            }
+        }
+    }
+    return findTextPlain(at, end, text);
+}
+
+// Eight positions from `at`: one bit each where a key of the filter may start.
+__attribute__((target("avx2"))) std::uint32_t startsOfEight(const StartFilter& filter,
+                                                            const char* at) {
+    // The four-byte windows of positions 0 to 7, one per 32-bit lane.
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 5, 3, 4, 5, 6, 4, 5,
+                                            6, 7, 5, 6, 7, 8, 6, 7, 8, 9, 7, 8, 9, 10);
+    const __m256i windows = _mm256_shuffle_epi8(
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
+        spread);
+    const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(filter.shift()));
+    __m256i hits = _mm256_setzero_si256();
+    for (const std::uint32_t mask : filter.masks()) {
+        const __m256i keys = _mm256_and_si256(windows, _mm256_set1_epi32(static_cast<int>(mask)));
+        const __m256i bits = _mm256_srl_epi32(
+            _mm256_mullo_epi32(keys, _mm256_set1_epi32(static_cast<int>(hashMultiplier))), shift);
+        const __m256i words = _mm256_i32gather_epi32(
+            reinterpret_cast<const int*>(filter.words()), _mm256_srli_epi32(bits, 5), 4);
+        hits = _mm256_or_si256(
+            hits, _mm256_srlv_epi32(words, _mm256_and_si256(bits, _mm256_set1_epi32(31))));
+    }
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(hits, 31))));
+}
+
+// 32 positions a step; each group of eight loads 16 bytes, so a step reads 40.
+__attribute__((target("avx2"))) const char* nextStartVector(const StartFilter& filter,
+                                                            const char* from, const char* end) {
+    const char* at = from;
+    for (; end - at >= 40; at += 32) {
+        const std::uint32_t found = startsOfEight(filter, at) |
+                                    startsOfEight(filter, at + 8) << 8 |
+                                    startsOfEight(filter, at + 16) << 16 |
+                                    startsOfEight(filter, at + 24) << 24;
+        if (found != 0) {
+            return at + std::countr_zero(found);
+        }
+    }
+    return nextStartPlain(filter, at, end);
+}
+
+#endif
+
+bool detectVector() {
+#ifdef CALLSIEVE_AVX2_KERNELS
+    return __builtin_cpu_supports("avx2") != 0;
+#else
+    return false;
+#endif
+}
+
+Path& chosenPath() {
+    static Path path = vectorAvailable() ? Path::vector : Path::plain;
+    return path;
+}
+
+} // namespace
+
+bool vectorAvailable() {
+    static const bool available = detectVector();
+    return available;
+}
+
+void usePath(Path path) {
+    chosenPath() = vectorAvailable() ? path : Path::plain;
+}
+
+Path currentPath() {
+    return chosenPath();
+}
+
+const char* findText(const char* begin, const char* end, std::string_view text) {
+#ifdef CALLSIEVE_AVX2_KERNELS
+    if (chosenPath() == Path::vector) {
+        return findTextVector(begin, end, text);
+    }
+#endif
+    return findTextPlain(begin, end, text);
+}
+
+StartFilter::StartFilter(unsigned tableBits)
+    : words_(std::size_t{1} << (tableBits - 5), 0), shift_(32 - tableBits) {}
+
+void StartFilter::add(std::string_view key) {
+    const std::uint32_t mask = maskOfLength(key.size());
+    if (std::find(masks_.begin(), masks_.end(), mask) == masks_.end()) {
+        masks_.push_back(mask);
+    }
+    const std::uint32_t bit =
+        (windowAt(key.data(), key.data() + key.size()) & mask) * hashMultiplier >> shift_;
+    words_[bit >> 5] |= std::uint32_t{1} << (bit & 31);
+}
+
+const char* StartFilter::next(const char* from, const char* end) const {
+#ifdef CALLSIEVE_AVX2_KERNELS
+    if (chosenPath() == Path::vector) {
+        return nextStartVector(*this, from, end);
+    }
+#endif
+    return nextStartPlain(*this, from, end);
+}
+
+} // namespace SearchKernels

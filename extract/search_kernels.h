@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The two byte searches that the scans spend their time in, each with a plain form and, where
+// the CPU has AVX2, a vector form that gives the same results. The vector form is taken when
+// the CPU offers it; tests may choose either.
+namespace SearchKernels {
+
+enum class Path { plain, vector };
+
+// Whether this build and CPU offer the vector path.
+bool vectorAvailable();
+// The path the searches take from now on; the vector path only where it is available.
+void usePath(Path path);
+Path currentPath();
+
+// The leftmost occurrence of a non-empty text in [begin, end), or nullptr.
+const char* findText(const char* begin, const char* end, std::string_view text);
+
+// A set of keys of one to four bytes, kept as bits of a table hashed on the key, so that one
+// look-up per key length tells whether a key may stand at a position. False hits are possible
+// (hash collisions), misses are not.
+class StartFilter {
+  public:
+    // tableBits: log2 of the number of bits in the table, 5 to 27.
+    explicit StartFilter(unsigned tableBits);
+    void add(std::string_view key); // one to four bytes
+    // The first position in [from, end) where a key may start, or end. Bytes past `end` are
+    // never read; a key that would run past it may still be reported there.
+    const char* next(const char* from, const char* end) const;
+
+    // The parts the kernels read.
+    const std::uint32_t* words() const { return words_.data(); }
+    unsigned shift() const { return shift_; }
+    const std::vector<std::uint32_t>& masks() const { return masks_; }
+
+  private:
+    std::vector<std::uint32_t> words_;
+    unsigned shift_;
+    std::vector<std::uint32_t> masks_; // one per key length in use, each keeping that many bytes
+};
+
+} // namespace SearchKernels
