@@ -1,13 +1,12 @@
-// Times the extraction engine, run headless, on generated logs and lists, beside its per-member
-// reference run, a bare pass that only reads the log and searches it for each member, and
-// grep -F -f and rg -F -f; then the whole program with its run screen on a pseudo-terminal.
-// Every figure is the median of several runs, each run a process of its own.
+// Times the extraction engine, run headless, on generated logs and lists, beside grep -F -f and
+// rg -F -f (each writing to a real file), a bare 64 KiB read loop over the log, and the system
+// calls that the job cannot do without; then the whole program with its run screen on a
+// pseudo-terminal. Every figure is the median of several runs, each run a process of its own.
 
 #include "bench/log_generator.h"
 #include "bench/terminal_run.h"
 #include "bench/timed_process.h"
 #include "extract/extraction_run.h"
-#include "extract/list_ahead.h"
 #include "files/line_file.h"
 #include "tests/support/per_member_run.h"
 
@@ -33,11 +32,13 @@ namespace {
 constexpr std::size_t megabyte = std::size_t{1000} * 1000;
 constexpr std::size_t denseMembers = 20;
 
-// Where a case's list comes from.
+// Where a case's log and list come from.
 enum class Members {
-    drawn,        // calls of the log's pool drawn alike, and calls it never holds
+    drawn,        // calls drawn as for a club's list, most of them never worked
     mostFrequent, // the log's most often worked calls (DENSE)
     everyLine,    // a text on every contact line, so that a group's records pass their bound
+    nested,       // A, AA, ... 800 A's, against a log of A's (ADVERSE)
+    sharedStart,  // 190 A's and a number, against a log of A's (ADVERSE)
 };
 
 struct BenchCase {
@@ -46,51 +47,65 @@ struct BenchCase {
     Members kind;
     std::size_t members;
     int runs;
-    bool perMember; // also time the reference run and the bare pass
-    bool terminal;  // also time the whole program with its run screen (TERM)
+    bool checked;  // the engine's output compared with the per-member reference run's
+    bool tools;    // grep and rg timed too
+    bool terminal; // also time the whole program with its run screen (TERM)
 };
+
+constexpr std::size_t nestedMembers = 800;
+constexpr std::size_t sharedStartMembers = 32768;
 
 constexpr BenchCase cases[] = {
-    {"S", 2 * megabyte, Members::drawn, 200, 5, true, false},
-    {"M", 20 * megabyte, Members::drawn, 1000, 3, true, false},
-    {"L", 100 * megabyte, Members::drawn, 200, 3, true, true},
-    {"BIG", 20 * megabyte, Members::drawn, 100000, 5, false, true},
-    {"DENSE", 20 * megabyte, Members::mostFrequent, denseMembers, 5, false, false},
-    {"BOUND", 20 * megabyte, Members::everyLine, 6, 3, false, false},
+    {"1", 20 * megabyte, Members::drawn, 1, 7, true, true, false},
+    {"10", 20 * megabyte, Members::drawn, 10, 7, true, true, false},
+    {"100", 20 * megabyte, Members::drawn, 100, 5, true, true, false},
+    {"1k", 20 * megabyte, Members::drawn, 1000, 5, true, true, false},
+    {"10k", 20 * megabyte, Members::drawn, 10000, 5, false, true, false},
+    {"100k", 20 * megabyte, Members::drawn, 100000, 5, false, true, true},
+    {"1k-200M", 200 * megabyte, Members::drawn, 1000, 3, false, true, true},
+    {"1k-1G", 1000 * megabyte, Members::drawn, 1000, 3, false, true, false},
+    {"DENSE", 20 * megabyte, Members::mostFrequent, denseMembers, 5, false, true, false},
+    {"BOUND", 20 * megabyte, Members::everyLine, 6, 3, false, true, false},
+    {"ADV1", 2 * megabyte, Members::nested, nestedMembers, 3, false, false, false},
+    {"ADV1x2", 4 * megabyte, Members::nested, nestedMembers, 3, false, false, false},
+    {"ADV2", 20 * megabyte, Members::sharedStart, sharedStartMembers, 3, false, false, false},
+    {"ADV2x2", 40 * megabyte, Members::sharedStart, sharedStartMembers, 3, false, false, false},
 };
 
-// The least a per-member pass must do: read the whole log and search every block for the
-// member. Counts the hits so that the search cannot be left out.
-std::size_t barePass(const std::string& logPath, const std::string& listPath) {
-    std::ifstream in(listPath, std::ios::binary);
-    std::vector<std::string> members;
-    for (std::string line; std::getline(in, line);) {
-        line.erase(line.find_last_not_of('\r') + 1);
-        members.emplace_back(memberOf(line));
+// A log of lines of 1,000 A's: longer than every ADVERSE member, so that each line holds all.
+void writeLetterLog(const std::string& path, std::size_t bytes) {
+    std::ofstream out(path, std::ios::binary);
+    const std::string line = std::string(1000, 'A') + "\r\n";
+    for (std::size_t written = 0; written < bytes; written += line.size()) {
+        out << line;
     }
+}
+
+std::vector<std::string> adverseMembers(Members kind, std::size_t count) {
+    std::vector<std::string> members;
+    for (std::size_t i = 1; i <= count; ++i) {
+        members.push_back(kind == Members::nested ? std::string(i, 'A')
+                                                  : std::string(190, 'A') + std::to_string(i));
+    }
+    return members;
+}
+
+// The least any pass must do: read the whole log, 64 KiB at a time, into a page-aligned block.
+std::size_t readLoop(const std::string& logPath) {
     constexpr std::align_val_t pageAligned{4096};
     const std::unique_ptr<char[], void (*)(char*)> block(
         static_cast<char*>(::operator new[](LineFile::defaultBlockSize, pageAligned)),
         [](char* bytes) { ::operator delete[](bytes, pageAligned); });
-    std::size_t hits = 0;
-    for (const std::string& member : members) {
-        const int fd = ::open(logPath.c_str(), O_RDONLY);
-        if (fd < 0) {
-            throw std::runtime_error("cannot open " + logPath);
-        }
-        for (ssize_t count; (count = ::read(fd, block.get(), LineFile::defaultBlockSize)) > 0;) {
-            const char* at = block.get();
-            const char* end = at + count;
-            while (!member.empty() &&
-                   (at = static_cast<const char*>(
-                        ::memmem(at, end - at, member.data(), member.size()))) != nullptr) {
-                ++hits;
-                at += member.size();
-            }
-        }
-        ::close(fd);
+    const int fd = ::open(logPath.c_str(), O_RDONLY);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open " + logPath);
     }
-    return hits;
+    std::size_t bytes = 0;
+    for (ssize_t count; (count = ::read(fd, block.get(), LineFile::defaultBlockSize)) > 0;) {
+        bytes += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 // The peak resident set of this process in kibibytes, as the kernel counts it for its memory
@@ -145,13 +160,13 @@ double systemCallFloor(const std::string& log, const std::string& list, const st
     return seconds;
 }
 
-// The child side: `--run engine|reference|bare|floor LOG LIST OUT`. Prints the lines written,
-// the peak resident kibibytes and the seconds of the run itself (engine, reference), the hits
-// (bare) or the seconds (floor).
+// The child side: `--run engine|reference|read|floor LOG LIST OUT`. Prints the lines written,
+// the peak resident kibibytes and the seconds of the run itself (engine, reference), the bytes
+// read (read) or the seconds (floor).
 int runOne(const std::string& what, const std::string& log, const std::string& list,
            const std::string& out) {
-    if (what == "bare") {
-        std::printf("%zu\n", barePass(log, list));
+    if (what == "read") {
+        std::printf("%zu\n", readLoop(log));
         return 0;
     }
     if (what == "floor") {
@@ -246,64 +261,65 @@ class Bench {
         : dir_(std::move(workDir)), self_(std::move(self)), haveRipgrep_(haveRipgrep) {}
 
     static void printHeader() {
-        std::printf("%-6s %6s %8s %7s %7s | %7s %7s %7s %7s %7s %7s | %6s %6s %6s | %6s\n", "case",
-                    "log MB", "lines", "members", "written", "engine", "per-mem", "memmem", "grep",
-                    "rg", "floor", "pm/mm", "e/grep", "e/rg", "RSS MiB");
+        std::printf("%-7s %6s %7s %8s | %7s %5s %7s | %7s %7s %7s %7s | %6s %6s %6s | %6s\n",
+                    "case", "log MB", "members", "written", "engine", "GB/s", "in-proc", "grep",
+                    "rg", "read", "floor", "e/grep", "e/rg", "e/flr", "RSS MiB");
     }
 
-    void runCase(const BenchCase& c) {
+    // Returns the engine's median time.
+    std::optional<double> runCase(const BenchCase& c) {
         const std::string log = path("log.txt");
         const std::string list = path("list.txt");
         const std::string patterns = path("patterns.txt");
-        const GeneratedLog generated = generateLog(log, c.logBytes, 1, denseMembers);
-        std::vector<std::string> members;
-        if (c.kind == Members::drawn) {
-            members = generateList(list, c.members, 2);
-        } else {
-            members = c.kind == Members::mostFrequent ? generated.mostFrequent
-                                                      : std::vector<std::string>(c.members, "QSO:");
-            writeList(list, members, 2);
-        }
+        const std::vector<std::string> members = makeInputs(c, log, list);
         writePatterns(patterns, members);
         settle();
 
         Timing engine({self_, "--run", "engine", log, list, path("engine.out")}, path("report"));
-        Timing reference({self_, "--run", "reference", log, list, path("reference.out")},
-                         path("reference.report"));
-        Timing bare({self_, "--run", "bare", log, list, "-"}, "/dev/null");
+        Timing read({self_, "--run", "read", log, list, "-"}, "/dev/null");
         Timing grep({"grep", "-F", "-f", patterns, log}, path("grep.out"));
         Timing rg({"rg", "--no-config", "-F", "-f", patterns, log}, path("rg.out"));
         double peakKibibytes = 0;
+        std::vector<double> inProcess;
         std::string written;
         // Taken in turns, so that a busy machine slows all alike.
         for (int run = 0; run < c.runs; ++run) {
             engine.runOnce();
             double peak = 0;
-            std::istringstream(engine.report()) >> written >> peak;
+            double seconds = 0;
+            std::istringstream(engine.report()) >> written >> peak >> seconds;
             peakKibibytes = std::max(peakKibibytes, peak);
-            grep.runOnce();
-            if (haveRipgrep_) {
-                rg.runOnce();
-            }
-            if (c.perMember && run < perMemberRuns) {
-                reference.runOnce();
-                bare.runOnce();
+            inProcess.push_back(seconds);
+            read.runOnce();
+            if (c.tools) {
+                grep.runOnce();
+                if (haveRipgrep_) {
+                    rg.runOnce();
+                }
             }
         }
-        if (c.perMember && !sameBytes(path("engine.out"), path("reference.out"))) {
-            std::printf("%s: THE ENGINE'S OUTPUT DIFFERS FROM THE REFERENCE RUN'S\n", c.name);
+        if (c.checked) {
+            Timing reference({self_, "--run", "reference", log, list, path("reference.out")},
+                             path("reference.report"));
+            reference.runOnce();
+            if (!sameBytes(path("engine.out"), path("reference.out"))) {
+                std::printf("%s: THE ENGINE'S OUTPUT DIFFERS FROM THE REFERENCE RUN'S\n", c.name);
+            }
         }
+        const double logBytes = static_cast<double>(std::filesystem::file_size(log));
         const std::optional<double> floor = systemCallTime(log, list);
-        std::printf("%-6s %6.1f %8zu %7zu %7s | %7s %7s %7s %7s %7s %7s | %6s %6s %6s | %6.1f\n",
-                    c.name, static_cast<double>(std::filesystem::file_size(log)) / megabyte,
-                    generated.lines, members.size(), written.c_str(),
-                    seconds(engine.time()).c_str(), seconds(reference.time()).c_str(),
-                    seconds(bare.time()).c_str(), seconds(grep.time()).c_str(),
-                    seconds(rg.time()).c_str(), seconds(floor).c_str(),
-                    times(ratio(reference.time(), bare.time())).c_str(),
-                    times(ratio(engine.time(), grep.time())).c_str(),
-                    times(ratio(engine.time(), rg.time())).c_str(), peakKibibytes / 1024);
+        std::printf("%-7s %6.0f %7zu %8s | %7s %5s %7s | %7s %7s %7s %7s | %6s %6s %6s | %6.1f\n",
+                    c.name, logBytes / megabyte, members.size(), written.c_str(),
+                    seconds(engine.time()).c_str(),
+                    figure(ratio(logBytes / 1e9, engine.time()), "%.2f").c_str(),
+                    seconds(median(inProcess)).c_str(), seconds(grep.time()).c_str(),
+                    seconds(rg.time()).c_str(), seconds(read.time()).c_str(),
+                    seconds(floor).c_str(), times(ratio(engine.time(), grep.time())).c_str(),
+                    times(ratio(engine.time(), rg.time())).c_str(),
+                    times(ratio(engine.time(), floor)).c_str(), peakKibibytes / 1024);
         std::fflush(stdout);
+        std::filesystem::remove(log); // the large logs are not kept
+        return engine.time();
     }
 
     static void printTerminalHeader() {
@@ -352,14 +368,39 @@ class Bench {
                         ? ""
                         : "  THE OUTPUT DIFFERS FROM THE HEADLESS RUN'S");
         std::fflush(stdout);
+        std::filesystem::remove(path("log.txt"));
     }
 
   private:
-    static constexpr int perMemberRuns = 3;
     static constexpr int terminalRuns = 5;
     static constexpr int floorRuns = 3;
 
     std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    // Writes the case's log and list; returns the list's calls without spaces.
+    static std::vector<std::string> makeInputs(const BenchCase& c, const std::string& log,
+                                               const std::string& list) {
+        std::vector<std::string> members;
+        switch (c.kind) {
+        case Members::drawn:
+            generateLog(log, c.logBytes, 1, 0);
+            return generateList(list, c.members, 2);
+        case Members::mostFrequent:
+            members = generateLog(log, c.logBytes, 1, denseMembers).mostFrequent;
+            break;
+        case Members::everyLine:
+            generateLog(log, c.logBytes, 1, 0);
+            members.assign(c.members, "QSO:");
+            break;
+        case Members::nested:
+        case Members::sharedStart:
+            writeLetterLog(log, c.logBytes);
+            members = adverseMembers(c.kind, c.members);
+            break;
+        }
+        writeList(list, members, 2);
+        return members;
+    }
 
     // The files just written go to the disk before anything is timed, so that writing them
     // back does not slow the first runs.
@@ -391,7 +432,21 @@ class Bench {
     bool haveRipgrep_;
 };
 
-int runBench(const std::vector<std::string>& wanted, const std::string& self,
+bool wanted(const std::vector<std::string>& names, const char* name) {
+    return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// ADVERSE: each list alone, and the ratio of the time on twice the log.
+void printAdverseVerdict(const char* name, std::optional<double> once,
+                         std::optional<double> twice) {
+    if (once && twice) {
+        std::printf("%s: %.3f s, twice the log %.3f s (%.2fx; bound 1 s and 2.2x): %s\n", name,
+                    *once, *twice, *twice / *once,
+                    *once < 1 && *twice < 1 && *twice / *once <= 2.2 ? "met" : "MISSED");
+    }
+}
+
+int runBench(const std::vector<std::string>& names, const std::string& self,
              const std::string& program) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "callsieve-bench-XXXXXX").string();
@@ -411,18 +466,29 @@ int runBench(const std::vector<std::string>& wanted, const std::string& self,
     bench.printHeader();
     int status = 0;
     try {
+        std::vector<std::pair<std::string, std::optional<double>>> times;
         for (const BenchCase& c : cases) {
-            if (wanted.empty() || std::find(wanted.begin(), wanted.end(), c.name) != wanted.end()) {
-                bench.runCase(c);
+            if (wanted(names, c.name)) {
+                times.emplace_back(c.name, bench.runCase(c));
             }
         }
         std::printf(
-            "engine: the grouped run, headless; per-mem: its per-member reference run; memmem: a "
-            "bare read + memmem pass\nper member; floor: the system calls that the job needs (a "
-            "log open with its first read and close per list\nline and one more, a writev per "
-            "line written); pm/mm = per-mem / memmem; e/grep, e/rg = engine / grep -F -f,\nrg -F "
-            "-f; RSS: the engine's peak resident set\n");
-        if (wanted.empty() || std::find(wanted.begin(), wanted.end(), "TERM") != wanted.end()) {
+            "engine: the grouped run, headless, as a process; GB/s: log bytes / engine; in-proc: "
+            "the run inside its process;\nread: a 64 KiB read loop over the log; floor: the "
+            "system calls that the job needs (a log open with its first\nread and close per list "
+            "line and one more, a writev per line written); e/grep, e/rg, e/flr = engine /\ngrep "
+            "-F -f, rg -F -f, floor; RSS: the engine's peak resident set\n");
+        const auto timeOf = [&](const char* name) -> std::optional<double> {
+            for (const auto& [caseName, time] : times) {
+                if (caseName == name) {
+                    return time;
+                }
+            }
+            return std::nullopt;
+        };
+        printAdverseVerdict("ADVERSE 800 nested", timeOf("ADV1"), timeOf("ADV1x2"));
+        printAdverseVerdict("ADVERSE 32,768 shared", timeOf("ADV2"), timeOf("ADV2x2"));
+        if (wanted(names, "TERM")) {
             Bench::printTerminalHeader();
             for (const BenchCase& c : cases) {
                 if (c.terminal) {

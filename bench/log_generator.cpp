@@ -1,6 +1,7 @@
 #include "bench/log_generator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 #include <stdexcept>
@@ -23,41 +24,106 @@ class Random {
     bool chance(std::size_t percent) { return below(100) < percent; }
     // Uniform in [0, 1), from 53 random bits: exact, so the same on every platform.
     double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+    char letter() { return static_cast<char>('A' + below(26)); }
+    char digit() { return static_cast<char>('0' + below(10)); }
 
   private:
     std::uint64_t state_;
 };
 
-constexpr std::size_t callPoolSize = 120000;
-constexpr std::string_view prefixes[] = {"K",  "W",  "N",  "G",  "F",  "I",  "DL", "OK",
-                                         "SP", "JA", "VK", "PY", "EA", "ON", "PA", "OH",
-                                         "SM", "UA", "LZ", "YO", "HA", "OE", "S5", "9A"};
+constexpr std::size_t callPoolSize = 200000;
 
-// The pool of distinct calls: prefix, digit, one to three letters. No call starts with Q. The
-// seed of the pool is fixed, so that every log and list share their calls.
-const std::vector<std::string>& callPool() {
-    static const std::vector<std::string> pool = [] {
-        Random random(7);
-        std::vector<std::string> calls;
-        std::unordered_set<std::string> seen;
-        while (calls.size() < callPoolSize) {
-            std::string call(prefixes[random.below(std::size(prefixes))]);
-            call += static_cast<char>('0' + random.below(10));
-            const std::size_t letters = 1 + random.below(3);
-            for (std::size_t j = 0; j < letters; ++j) {
-                call += static_cast<char>('A' + random.below(26));
-            }
-            if (seen.insert(call).second) {
-                calls.push_back(std::move(call));
-            }
+// About 400 prefixes: the big one-letter ones, two letters after the first letters that start
+// most prefixes, and some that start or end with a digit. No prefix starts with Q.
+std::vector<std::string> makePrefixes() {
+    std::vector<std::string> prefixes = {"K", "W", "N", "G", "F", "I", "M", "R"};
+    for (const char first : std::string_view("ADEHJLOPSTUVYZ")) {
+        for (char second = 'A'; second <= 'Z'; ++second) {
+            prefixes.push_back({first, second});
         }
-        return calls;
-    }();
-    return pool;
+    }
+    for (const std::string_view other :
+         {"2E", "3A", "3B", "3D", "3V", "4L", "4X", "4Z", "5B", "5H", "5N", "5Z", "6W", "7X", "8P",
+          "9A", "9H", "9K", "9M", "9V", "9Y", "S5", "E7", "T7", "Z3", "S2", "S9", "E2", "E4", "A4",
+          "A6", "A7", "A9", "C3", "C6", "H4", "J2", "T2", "V3", "V5", "Z2"}) {
+        prefixes.emplace_back(other);
+    }
+    return prefixes;
 }
 
-// Low indices come up far more often: the cube of a uniform value puts index 0 on about 2% of
-// the draws and leaves most of the pool to one or two.
+// How often each prefix comes up: by a power law over a fixed shuffled ranking, the one-letter
+// prefixes first, so that a few prefixes fill much of a log and hundreds fill the rest.
+class PrefixDraw {
+  public:
+    PrefixDraw() : prefixes_(makePrefixes()) {
+        Random random(11);
+        for (std::size_t i = prefixes_.size() - 1; i > 8; --i) {
+            std::swap(prefixes_[i], prefixes_[8 + random.below(i - 7)]);
+        }
+        double total = 0;
+        for (std::size_t rank = 0; rank < prefixes_.size(); ++rank) {
+            total += 1.0 / std::pow(static_cast<double>(rank + 1), 1.1);
+            cumulative_.push_back(total);
+        }
+        for (double& value : cumulative_) {
+            value /= total;
+        }
+    }
+    const std::string& draw(Random& random) const {
+        const auto at = std::lower_bound(cumulative_.begin(), cumulative_.end(), random.unit());
+        return prefixes_[std::min<std::size_t>(at - cumulative_.begin(), prefixes_.size() - 1)];
+    }
+
+  private:
+    std::vector<std::string> prefixes_;
+    std::vector<double> cumulative_;
+};
+
+// A call: prefix, district digit, one to three letters (two most often).
+std::string drawCall(Random& random, const PrefixDraw& prefixes) {
+    std::string call = prefixes.draw(random);
+    call += random.digit();
+    const std::size_t letters = random.chance(15) ? 1 : random.chance(60) ? 2 : 3;
+    for (std::size_t j = 0; j < letters + (call.size() < 3 ? 1 : 0); ++j) {
+        call += random.letter();
+    }
+    return call;
+}
+
+const PrefixDraw& prefixDraw() {
+    static const PrefixDraw draw;
+    return draw;
+}
+
+// The calls that logs hold and the calls that they never hold, drawn alike, so that the calls
+// of a list that the log lacks still share their prefixes with the log's. The seeds are fixed,
+// so that every log and list share their calls.
+struct CallPools {
+    std::vector<std::string> worked;
+    std::vector<std::string> absent;
+};
+
+const CallPools& callPools() {
+    static const CallPools pools = [] {
+        Random random(7);
+        CallPools made;
+        std::unordered_set<std::string> seen;
+        while (made.worked.size() < callPoolSize || made.absent.size() < callPoolSize) {
+            std::string call = drawCall(random, prefixDraw());
+            if (seen.insert(call).second) {
+                auto& pool = made.worked.size() < callPoolSize && random.chance(50) ? made.worked
+                             : made.absent.size() < callPoolSize                    ? made.absent
+                                                                                    : made.worked;
+                pool.push_back(std::move(call));
+            }
+        }
+        return made;
+    }();
+    return pools;
+}
+
+// Low indices come up far more often: the cube of a uniform value puts index 0 on about 1.5%
+// of the draws and leaves most of the pool to one or two.
 std::size_t activityIndex(Random& random) {
     const double u = random.unit();
     return static_cast<std::size_t>(u * u * u * static_cast<double>(callPoolSize));
@@ -85,38 +151,57 @@ struct ModeStyle {
     int frequency;
 };
 
-constexpr ModeStyle modes[] = {
-    {"CW", "599", 14025}, {"SSB", "59", 14200}, {"FT8", "-10", 14074}, {"RTTY", "599", 14085}};
+constexpr ModeStyle modes[] = {{"CW", "599", 14025},  {"SSB", "59", 14200}, {"FT8", "-10", 14074},
+                               {"RTTY", "599", 7035}, {"CW", "579", 3520},  {"SSB", "57", 21250}};
 
-std::string logLine(Random& random, std::size_t worked, std::size_t serial) {
-    const std::vector<std::string>& pool = callPool();
-    const ModeStyle& style = modes[random.below(std::size(modes))];
-    std::string call = pool[worked];
-    if (random.chance(6)) {
-        call += random.chance(50) ? "/P" : "/M";
+constexpr std::string_view names[] = {"Hans", "Jan", "Marco", "Olga", "Pete", "Ivan", "Yuki", ""};
+
+// The worked call as the log writes it: now and then portable, mobile or abroad.
+std::string asWorked(Random& random, const std::string& call) {
+    if (!random.chance(8)) {
+        return call;
     }
-    char line[160];
-    const int minute = static_cast<int>(serial % 1440);
-    std::snprintf(line, sizeof line,
-                  "QSO: %5d %-4s 2024-03-%02d %02d%02d %-12s %-4s %05zu %-12s %-4s %05zu",
-                  style.frequency + static_cast<int>(random.below(20)), style.mode.data(),
-                  16 + static_cast<int>(serial / 1440 % 2), minute / 60, minute % 60, "Q9ZZ",
-                  style.report.data(), serial % 100000, call.c_str(), style.report.data(),
-                  random.below(100000));
-    std::string text = line;
-    if (random.chance(4)) {
-        text += " via " + pool[activityIndex(random)];
+    switch (random.below(5)) {
+    case 0:
+        return call + "/P";
+    case 1:
+        return call + "/M";
+    case 2:
+        return call + "/QRP";
+    case 3:
+        return call + "/" + random.digit();
+    default:
+        return prefixDraw().draw(random) + "/" + call;
     }
-    return text + "\r\n";
 }
 
-std::vector<std::string> namesOf(const std::vector<std::size_t>& indices) {
-    std::vector<std::string> names;
-    names.reserve(indices.size());
-    for (std::size_t index : indices) {
-        names.push_back(callPool()[index]);
+std::string logLine(Random& random, std::size_t worked, std::size_t serial) {
+    const CallPools& pools = callPools();
+    const ModeStyle& style = modes[random.below(std::size(modes))];
+    const std::string call = asWorked(random, pools.worked[worked]);
+    const int minute = static_cast<int>(serial % 1440);
+    const int day = 16 + static_cast<int>(serial / 1440 % 2);
+    char line[200];
+    if (random.chance(70)) {
+        // a contest export
+        std::snprintf(line, sizeof line,
+                      "QSO: %5d %-4s 2024-03-%02d %02d%02d %-12s %-4s %05zu %-12s %-4s %05zu",
+                      style.frequency + static_cast<int>(random.below(20)), style.mode.data(),
+                      day, minute / 60, minute % 60, "Q9ZZ", style.report.data(), serial % 100000,
+                      call.c_str(), style.report.data(), random.below(100000));
+    } else {
+        // a general log, with a name and remarks
+        std::snprintf(line, sizeof line, "2024-03-%02d %02d:%02d %d.%03d %-4s %-13s %s %s %s", day,
+                      minute / 60, minute % 60, style.frequency / 1000,
+                      style.frequency % 1000 + static_cast<int>(random.below(20)),
+                      style.mode.data(), call.c_str(), style.report.data(), style.report.data(),
+                      names[random.below(std::size(names))].data());
     }
-    return names;
+    std::string text = line;
+    if (random.chance(5)) {
+        text += (random.chance(70) ? " QSL via " : " via ") + pools.worked[activityIndex(random)];
+    }
+    return text + "\r\n";
 }
 
 } // namespace
@@ -150,27 +235,36 @@ GeneratedLog generateLog(const std::string& path, std::size_t targetBytes, std::
                           return worked[a] != worked[b] ? worked[a] > worked[b] : a < b;
                       });
     byActivity.resize(frequent);
-    return {contacts + 4, namesOf(byActivity)};
+    GeneratedLog generated{contacts + 4, {}};
+    for (const std::size_t index : byActivity) {
+        generated.mostFrequent.push_back(callPools().worked[index]);
+    }
+    return generated;
 }
 
 std::vector<std::string> generateList(const std::string& path, std::size_t members,
                                       std::uint64_t seed) {
     Random random(seed);
-    // Distinct calls of the pool, in random order: the first steps of a Fisher-Yates shuffle.
-    std::vector<std::size_t> order(callPoolSize);
-    std::iota(order.begin(), order.end(), 0);
-    std::size_t drawn = 0;
+    const CallPools& pools = callPools();
+    // Distinct calls of each pool, in random order: the first steps of a Fisher-Yates shuffle.
+    struct Shuffle {
+        std::vector<std::size_t> order;
+        std::size_t drawn = 0;
+    };
+    Shuffle shuffles[2];
+    for (Shuffle& shuffle : shuffles) {
+        shuffle.order.resize(callPoolSize);
+        std::iota(shuffle.order.begin(), shuffle.order.end(), 0);
+    }
     std::vector<std::string> calls;
     for (std::size_t i = 0; i < members; ++i) {
-        if (random.chance(15) || drawn == callPoolSize) {
-            // A call the log never holds: no call of the pool starts with Q.
-            std::string call(1, 'Q');
-            call.append(std::to_string(random.below(10))).append("X").append(std::to_string(i));
-            calls.push_back(std::move(call));
-        } else {
-            std::swap(order[drawn], order[drawn + random.below(callPoolSize - drawn)]);
-            calls.push_back(callPool()[order[drawn++]]);
-        }
+        // Most listed stations were never worked.
+        const bool absent = random.chance(70);
+        Shuffle& shuffle = shuffles[absent ? 1 : 0];
+        const std::vector<std::string>& pool = absent ? pools.absent : pools.worked;
+        const std::size_t at = shuffle.drawn++ % callPoolSize;
+        std::swap(shuffle.order[at], shuffle.order[at + random.below(callPoolSize - at)]);
+        calls.push_back(pool[shuffle.order[at]]);
     }
     writeList(path, calls, seed);
     return calls;

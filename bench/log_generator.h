@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
-// Deterministic test data for the benchmark: a station log in a contest-export column format
-// (CR LF line ends, portable and mobile suffixes, some "via" notes, modes CW SSB FT8 RTTY) and
-// membership lists drawn from the same calls, with spaces around some of them and some calls
-// that the log never holds. The same arguments always give the same bytes.
+// Deterministic test data for the benchmark: a station log (CR LF line ends; contest-export
+// lines and general log lines with names; portable, mobile and abroad forms of the calls; some
+// "via" notes) and membership lists, with spaces around some of their calls. The same arguments
+// always give the same bytes.
 //
-// The log's calls come from a pool of 120,000 distinct calls; a few are worked very often
-// (the most frequent one on about 2% of the lines), most only once or twice.
+// Calls are drawn from about 400 prefixes whose frequencies follow a power law, as in real
+// logs. The log's calls come from a pool of 200,000 distinct calls; a few are worked very often
+// (the most frequent one on about 1.5% of the lines), most only once or twice. Lists draw 30%
+// of their calls from that pool and 70% from a pool of as many calls that no log holds but that
+// share the same prefixes.
 
 struct GeneratedLog {
     std::size_t lines = 0;
@@ -22,8 +25,9 @@ struct GeneratedLog {
 GeneratedLog generateLog(const std::string& path, std::size_t targetBytes, std::uint64_t seed,
                          std::size_t frequent);
 
-// A list of `members` distinct calls: 85% from the pool, drawn alike, the rest calls that the
-// log never holds. Returns the calls, without the spaces that some list lines put around them.
+// A list of `members` calls: 30% from the log's pool, drawn alike, the rest calls that the log
+// never holds; distinct up to 200,000 of each. Returns the calls, without the spaces that some
+// list lines put around them.
 std::vector<std::string> generateList(const std::string& path, std::size_t members,
                                       std::uint64_t seed);
 

@@ -19,12 +19,18 @@ namespace {
 
 constexpr std::uint32_t hashMultiplier = 0x9E3779B1U;
 
+std::uint32_t byteAt(const char* at, std::size_t i) {
+    return std::uint32_t{static_cast<unsigned char>(at[i])} << (8 * i);
+}
+
 // Up to four bytes from `at`, the first in the lowest byte, zeros past `end`.
 std::uint32_t windowAt(const char* at, const char* end) {
+    if (end - at >= 4) {
+        return byteAt(at, 0) | byteAt(at, 1) | byteAt(at, 2) | byteAt(at, 3); // one load
+    }
     std::uint32_t window = 0;
-    const auto count = static_cast<std::size_t>(end - at) < 4 ? end - at : 4;
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        window |= std::uint32_t{static_cast<unsigned char>(at[i])} << (8 * i);
+    for (std::size_t i = 0; at + i < end; ++i) {
+        window |= byteAt(at, i);
     }
     return window;
 }
@@ -54,11 +60,8 @@ const char* findTextPlain(const char* begin, const char* end, std::string_view t
 
 const char* nextStartPlain(const StartFilter& filter, const char* from, const char* end) {
     for (const char* at = from; at < end; ++at) {
-        const std::uint32_t window = windowAt(at, end);
-        for (const std::uint32_t mask : filter.masks()) {
-            if (testBit(filter.words(), (window & mask) * hashMultiplier >> filter.shift())) {
-                return at;
-            }
+        if (filter.mayStartAt(at, end)) {
+            return at;
         }
     }
     return end;
@@ -101,41 +104,38 @@ __attribute__((target("avx2"))) const char* findTextVector(const char* begin, co
     return findTextPlain(at, end, text);
 }
 
-// Eight positions from `at`: one bit each where a key of the filter may start.
-__attribute__((target("avx2"))) std::uint32_t startsOfEight(const StartFilter& filter,
-                                                            const char* at) {
-    // The four-byte windows of positions 0 to 7, one per 32-bit lane.
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 5, 3, 4, 5, 6, 4, 5,
-                                            6, 7, 5, 6, 7, 8, 6, 7, 8, 9, 7, 8, 9, 10);
-    const __m256i windows = _mm256_shuffle_epi8(
-        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
-        spread);
-    const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(filter.shift()));
-    __m256i hits = _mm256_setzero_si256();
-    for (const std::uint32_t mask : filter.masks()) {
-        const __m256i keys = _mm256_and_si256(windows, _mm256_set1_epi32(static_cast<int>(mask)));
-        const __m256i bits = _mm256_srl_epi32(
-            _mm256_mullo_epi32(keys, _mm256_set1_epi32(static_cast<int>(hashMultiplier))), shift);
-        const __m256i words = _mm256_i32gather_epi32(
-            reinterpret_cast<const int*>(filter.words()), _mm256_srli_epi32(bits, 5), 4);
-        hits = _mm256_or_si256(
-            hits, _mm256_srlv_epi32(words, _mm256_and_si256(bits, _mm256_set1_epi32(31))));
+// The buckets whose keys may start at each of 32 positions from `at`, a byte each: the nibble
+// tables of the first three bytes, looked up 32 bytes at a time.
+__attribute__((target("avx2"))) __m256i bucketsAt(const StartFilter& filter, const char* at) {
+    const __m256i lowBits = _mm256_set1_epi8(0x0F);
+    __m256i buckets = _mm256_set1_epi8(-1);
+    for (std::size_t byte = 0; byte < StartFilter::nibbleBytes; ++byte) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + byte));
+        const __m256i low = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(filter.lowNibbles(byte))));
+        const __m256i high = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(filter.highNibbles(byte))));
+        const __m256i allowed = _mm256_and_si256(
+            _mm256_shuffle_epi8(low, _mm256_and_si256(bytes, lowBits)),
+            _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), lowBits)));
+        buckets = _mm256_and_si256(buckets, allowed);
     }
-    return static_cast<std::uint32_t>(
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(hits, 31))));
+    return buckets;
 }
 
-// 32 positions a step; each group of eight loads 16 bytes, so a step reads 40.
+// 32 positions a step, reading 34 bytes; the positions that some bucket allows are then put
+// to the hashed table one by one.
 __attribute__((target("avx2"))) const char* nextStartVector(const StartFilter& filter,
                                                             const char* from, const char* end) {
     const char* at = from;
-    for (; end - at >= 40; at += 32) {
-        const std::uint32_t found = startsOfEight(filter, at) |
-                                    startsOfEight(filter, at + 8) << 8 |
-                                    startsOfEight(filter, at + 16) << 16 |
-                                    startsOfEight(filter, at + 24) << 24;
-        if (found != 0) {
-            return at + std::countr_zero(found);
+    for (; end - at >= 32 + 2; at += 32) {
+        const __m256i none = _mm256_cmpeq_epi8(bucketsAt(filter, at), _mm256_setzero_si256());
+        for (auto found = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none)); found != 0;
+             found &= found - 1) {
+            const char* candidate = at + std::countr_zero(found);
+            if (filter.mayStartAt(candidate, end)) {
+                return candidate;
+            }
         }
     }
     return nextStartPlain(filter, at, end);
@@ -183,7 +183,18 @@ const char* findText(const char* begin, const char* end, std::string_view text) 
 StartFilter::StartFilter(unsigned tableBits)
     : words_(std::size_t{1} << (tableBits - 5), 0), shift_(32 - tableBits) {}
 
+// A key's bucket follows its first byte, so that keys with the same first byte share one and
+// each bucket allows few first bytes.
 void StartFilter::add(std::string_view key) {
+    const auto bucket = static_cast<std::uint8_t>(1U << (static_cast<unsigned char>(key[0]) & 7));
+    for (std::size_t byte = 0; byte < nibbleBytes; ++byte) {
+        for (unsigned nibble = 0; nibble < 16; ++nibble) {
+            const unsigned value = byte < key.size() ? static_cast<unsigned char>(key[byte]) : 0U;
+            const bool any = byte >= key.size(); // a shorter key allows any byte there
+            lowNibbles_[byte][nibble] |= any || (value & 15) == nibble ? bucket : 0;
+            highNibbles_[byte][nibble] |= any || value >> 4 == nibble ? bucket : 0;
+        }
+    }
     const std::uint32_t mask = maskOfLength(key.size());
     if (std::find(masks_.begin(), masks_.end(), mask) == masks_.end()) {
         masks_.push_back(mask);
@@ -191,6 +202,16 @@ void StartFilter::add(std::string_view key) {
     const std::uint32_t bit =
         (windowAt(key.data(), key.data() + key.size()) & mask) * hashMultiplier >> shift_;
     words_[bit >> 5] |= std::uint32_t{1} << (bit & 31);
+}
+
+bool StartFilter::mayStartAt(const char* at, const char* end) const {
+    const std::uint32_t window = windowAt(at, end);
+    for (const std::uint32_t mask : masks_) {
+        if (testBit(words_.data(), (window & mask) * hashMultiplier >> shift_)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const char* StartFilter::next(const char* from, const char* end) const {

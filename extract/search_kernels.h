@@ -23,7 +23,9 @@ const char* findText(const char* begin, const char* end, std::string_view text);
 
 // A set of keys of one to four bytes, kept as bits of a table hashed on the key, so that one
 // look-up per key length tells whether a key may stand at a position. False hits are possible
-// (hash collisions), misses are not.
+// (hash collisions), misses are not. The vector path first passes over the positions where no
+// key's first three bytes can stand, by nibble tables of eight buckets of keys, and so reports
+// fewer false hits.
 class StartFilter {
   public:
     // tableBits: log2 of the number of bits in the table, 5 to 27.
@@ -34,11 +36,16 @@ class StartFilter {
     const char* next(const char* from, const char* end) const;
 
     // The parts the kernels read.
-    const std::uint32_t* words() const { return words_.data(); }
-    unsigned shift() const { return shift_; }
-    const std::vector<std::uint32_t>& masks() const { return masks_; }
+    bool mayStartAt(const char* at, const char* end) const;
+    static constexpr std::size_t nibbleBytes = 3;
+    using NibbleTable = std::uint8_t[16]; // per value of a nibble: the buckets that allow it
+    const NibbleTable& lowNibbles(std::size_t byte) const { return lowNibbles_[byte]; }
+    const NibbleTable& highNibbles(std::size_t byte) const { return highNibbles_[byte]; }
 
   private:
+    // Per byte of the keys: the buckets (a bit each) whose keys allow a low and a high nibble.
+    NibbleTable lowNibbles_[nibbleBytes] = {};
+    NibbleTable highNibbles_[nibbleBytes] = {};
     std::vector<std::uint32_t> words_;
     unsigned shift_;
     std::vector<std::uint32_t> masks_; // one per key length in use, each keeping that many bytes
