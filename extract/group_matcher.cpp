@@ -5,19 +5,19 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
 
 namespace {
 
 constexpr std::size_t filterKeyLength = 4;
+// About 20 MiB of tables at most: far more than 32,768 calls need (some 230,000 states).
+constexpr std::size_t stateBound = std::size_t{1} << 19;
 
-std::vector<std::string_view> distinctTexts(const std::vector<std::string_view>& members) {
-    std::vector<std::string_view> texts;
-    std::copy_if(members.begin(), members.end(), std::back_inserter(texts),
-                 [](std::string_view text) { return !text.empty(); });
-    std::sort(texts.begin(), texts.end());
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-    return texts;
+std::size_t bytesOf(const std::vector<std::string_view>& texts) {
+    std::size_t bytes = 0;
+    for (const std::string_view text : texts) {
+        bytes += text.size();
+    }
+    return bytes;
 }
 
 // About 128 bits of the filter's table per key, so that few positions pass it by chance; at
@@ -30,29 +30,42 @@ unsigned filterBitsFor(std::size_t keys) {
 } // namespace
 
 GroupMatcher::GroupMatcher(const std::vector<std::string_view>& members)
-    : distinct_(distinctTexts(members)), textOf_(members.size(), noText),
-      retired_(members.size(), false), automaton_(distinct_),
-      filter_(filterBitsFor(distinct_.size())) {
-    std::vector<std::uint32_t> order(members.size());
-    std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return members[a] < members[b]; });
-    texts_.reserve(distinct_.size());
-    for (const std::uint32_t member : order) {
-        const std::string_view text = members[member];
-        if (text.empty()) {
-            continue;
+    : automaton_(stateBound, bytesOf(members)), filter_(filterBitsFor(members.size())) {
+    take(members);
+    automaton_.finish();
+}
+
+// Adds members to the automaton until one does not fit, and gathers the members of each text.
+void GroupMatcher::take(const std::vector<std::string_view>& members) {
+    std::vector<std::uint32_t> texts;
+    for (const std::string_view member : members) {
+        std::uint32_t text = noText;
+        if (!member.empty()) {
+            text = automaton_.add(member);
+            if (text == noText) {
+                break;
+            }
+            if (text == texts_.size()) {
+                texts_.push_back({static_cast<std::uint32_t>(member.size()), 0, 0, 0, 0});
+                filter_.add(member.substr(0, filterKeyLength));
+            }
+            ++texts_[text].liveMembers;
         }
-        const auto at = static_cast<std::uint32_t>(membersByText_.size());
-        if (texts_.empty() || distinct_[texts_.size() - 1] != text) {
-            texts_.push_back({static_cast<std::uint32_t>(text.size()), at, at, 0, 0});
-            filter_.add(text.substr(0, filterKeyLength));
+        texts.push_back(text);
+    }
+    textOf_ = texts;
+    retired_.assign(textOf_.size(), false);
+    // The members of each text, in order: a counting sort by text.
+    std::uint32_t at = 0;
+    for (Text& text : texts_) {
+        text.firstMember = text.endMember = at;
+        at += text.liveMembers;
+    }
+    membersByText_.resize(at);
+    for (std::uint32_t member = 0; member < textOf_.size(); ++member) {
+        if (textOf_[member] != noText) {
+            membersByText_[texts_[textOf_[member]].endMember++] = member;
         }
-        Text& last = texts_.back();
-        ++last.endMember;
-        ++last.liveMembers;
-        textOf_[member] = static_cast<std::uint32_t>(texts_.size() - 1);
-        membersByText_.push_back(member);
     }
 }
 

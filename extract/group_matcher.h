@@ -22,8 +22,13 @@ using AcceptedLine = std::function<void(std::size_t member, std::string_view lin
 class GroupMatcher {
   public:
     // The texts must outlive the matcher. A member's index is its place in the vector; empty
-    // members accept nothing, and a text may occur more than once.
+    // members accept nothing, and a text may occur more than once. The matcher takes the
+    // members from the first for as long as its automaton stays within its bound of states
+    // (members()); it looks for no other.
     explicit GroupMatcher(const std::vector<std::string_view>& members);
+
+    // How many members, from the first, the matcher looks for; at least 1 when there is one.
+    std::size_t members() const { return textOf_.size(); }
 
     // Reports each accepted pair of member and line, line by line in log order. The lines are
     // whole lines with their line ends, as LineFile::readWholeLines gives them.
@@ -44,13 +49,13 @@ class GroupMatcher {
 
     const char* follow(const char* at, const char* end);
     void report(std::uint32_t longest, const char* last);
+    void take(const std::vector<std::string_view>& members);
     void checkOccurrence(const Text& text, const char* at);
     void findLine(const char* at);
 
     static constexpr std::uint32_t noText = MemberAutomaton::none;
 
-    std::vector<std::string_view> distinct_; // the distinct texts, in byte order
-    std::vector<Text> texts_;                 // the same, numbered alike
+    std::vector<Text> texts_; // the distinct texts, numbered as the automaton numbers them
     std::vector<std::uint32_t> membersByText_;
     std::vector<std::uint32_t> textOf_; // per member; noText for an empty member
     std::vector<bool> retired_;

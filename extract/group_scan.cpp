@@ -4,9 +4,9 @@
 
 GroupScan::GroupScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
                      bool firstOnly, std::size_t recordBytes)
-    : matcher_(members), records_(members.size(), recordBytes), modeFilter_(modeFilter),
-      firstOnly_(firstOnly), found_(members.size(), false), searching_(members.size()),
-      served_(members.size()) {}
+    : matcher_(members), records_(matcher_.members(), recordBytes), modeFilter_(modeFilter),
+      firstOnly_(firstOnly), found_(matcher_.members(), false), searching_(matcher_.members()),
+      served_(matcher_.members()) {}
 
 // Reads as every member's own pass does, whole lines at a time, so that a failure comes at the
 // same read; in first-only mode it stops once every member has its line.

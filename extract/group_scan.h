@@ -16,8 +16,8 @@
 // log is kept too, and raised for every member whose own pass would have met it.
 class GroupScan {
   public:
-    // The texts must outlive the scan. recordBytes bounds the lines kept; members that do not
-    // fit are left out of the group (servedMembers).
+    // The texts must outlive the scan. recordBytes bounds the lines kept; members whose lines
+    // do not fit, or that the matcher cannot take, are left out of the group (servedMembers).
     GroupScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
               bool firstOnly, std::size_t recordBytes);
 

@@ -4,40 +4,45 @@
 #include <bit>
 #include <numeric>
 
-MemberAutomaton::MemberAutomaton(const std::vector<std::string_view>& texts) {
-    std::size_t bytes = 0;
-    for (const std::string_view text : texts) {
-        bytes += text.size();
-    }
-    const std::size_t places = std::bit_ceil(std::max<std::size_t>(16, 2 * bytes));
+MemberAutomaton::MemberAutomaton(std::size_t stateBound, std::size_t textBytes)
+    : stateBound_(stateBound), parents_{start}, bytesIn_{0}, depths_{0} {
+    // No more edges than states: a table at most half full.
+    const std::size_t places =
+        std::bit_ceil(std::max<std::size_t>(16, 2 * std::min(stateBound, textBytes)));
     edges_.resize(places);
     edgeMask_ = places - 1;
     edgeShift_ = 32 - static_cast<unsigned>(std::countr_zero(places));
-
-    // The trie: a state per distinct prefix, with what the failure links need.
-    std::vector<State> parents{start};
-    std::vector<unsigned char> bytesIn{0};
-    std::vector<std::uint32_t> depths{0};
     ending_.assign(1, none);
-    for (std::uint32_t number = 0; number < texts.size(); ++number) {
-        State state = start;
-        for (const char c : texts[number]) {
-            const auto byte = static_cast<unsigned char>(c);
-            State child = childOf(state, byte);
-            if (child == start) {
-                child = static_cast<State>(parents.size());
-                parents.push_back(state);
-                bytesIn.push_back(byte);
-                depths.push_back(depths[state] + 1);
-                ending_.push_back(none);
-                addEdge(state, byte, child);
-            }
-            state = child;
+}
+
+std::uint32_t MemberAutomaton::add(std::string_view text) {
+    State state = start;
+    std::size_t matched = 0;
+    for (; matched < text.size(); ++matched) {
+        const State child = childOf(state, static_cast<unsigned char>(text[matched]));
+        if (child == start) {
+            break;
         }
-        ending_[state] = number;
+        state = child;
     }
-    shorter_.assign(texts.size(), none);
-    linkFailures(parents, bytesIn, depths);
+    if (parents_.size() + text.size() - matched > stateBound_) {
+        return none;
+    }
+    for (; matched < text.size(); ++matched) {
+        const auto child = static_cast<State>(parents_.size());
+        const auto byte = static_cast<unsigned char>(text[matched]);
+        parents_.push_back(state);
+        bytesIn_.push_back(byte);
+        depths_.push_back(depths_[state] + 1);
+        ending_.push_back(none);
+        addEdge(state, byte, child);
+        state = child;
+    }
+    if (ending_[state] == none) {
+        ending_[state] = static_cast<std::uint32_t>(shorter_.size());
+        shorter_.push_back(none);
+    }
+    return ending_[state];
 }
 
 void MemberAutomaton::addEdge(State state, unsigned char byte, State child) {
@@ -56,19 +61,17 @@ void MemberAutomaton::addEdge(State state, unsigned char byte, State child) {
 // States in order of depth: a state's failure is the state of its parent's failure stepped
 // by its own byte, and both are shallower. The texts that end at a state are its own, if any,
 // and then those that end at its failure.
-void MemberAutomaton::linkFailures(const std::vector<State>& parents,
-                                   const std::vector<unsigned char>& bytes,
-                                   const std::vector<std::uint32_t>& depths) {
-    std::vector<State> byDepth(parents.size());
+void MemberAutomaton::finish() {
+    std::vector<State> byDepth(parents_.size());
     std::iota(byDepth.begin(), byDepth.end(), State{0});
     std::stable_sort(byDepth.begin(), byDepth.end(),
-                     [&](State a, State b) { return depths[a] < depths[b]; });
-    fail_.assign(parents.size(), start);
+                     [&](State a, State b) { return depths_[a] < depths_[b]; });
+    fail_.assign(parents_.size(), start);
     for (const State state : byDepth) {
-        if (depths[state] < 2) {
+        if (depths_[state] < 2) {
             continue; // the start and its children fail to the start
         }
-        fail_[state] = step(fail_[parents[state]], bytes[state]);
+        fail_[state] = step(fail_[parents_[state]], bytesIn_[state]);
         const std::uint32_t inherited = ending_[fail_[state]];
         if (ending_[state] == none) {
             ending_[state] = inherited;
@@ -76,4 +79,7 @@ void MemberAutomaton::linkFailures(const std::vector<State>& parents,
             shorter_[ending_[state]] = inherited;
         }
     }
+    std::vector<State>().swap(parents_);
+    std::vector<unsigned char>().swap(bytesIn_);
+    std::vector<std::uint32_t>().swap(depths_);
 }

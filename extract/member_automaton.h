@@ -15,9 +15,16 @@ class MemberAutomaton {
     static constexpr State start = 0;
     static constexpr std::uint32_t none = ~std::uint32_t{0};
 
-    // Distinct non-empty texts; a text's number is its place in the vector. They must outlive
-    // the automaton.
-    explicit MemberAutomaton(const std::vector<std::string_view>& texts);
+    // stateBound: the most states the texts may take; textBytes: the bytes of all the texts
+    // that may be added, which sizes the tables.
+    MemberAutomaton(std::size_t stateBound, std::size_t textBytes);
+
+    // Adds a non-empty text, unless its new states would pass the bound (none). Returns its
+    // number: texts are numbered from 0 as they come, and an equal text gets the same number.
+    std::uint32_t add(std::string_view text);
+    // Links the failures, once every text has been added; steps are only taken after this.
+    void finish();
+    std::size_t texts() const { return shorter_.size(); }
 
     // The state after reading `byte` in `state`.
     State step(State state, unsigned char byte) const {
@@ -56,9 +63,8 @@ class MemberAutomaton {
         return static_cast<std::size_t>((key * 0x9E3779B1U) >> edgeShift_) & edgeMask_;
     }
     void addEdge(State state, unsigned char byte, State child);
-    void linkFailures(const std::vector<State>& parents, const std::vector<unsigned char>& bytes,
-                      const std::vector<std::uint32_t>& depths);
 
+    std::size_t stateBound_;
     std::uint32_t fromStart_[256] = {};
     std::vector<Edge> edges_;
     std::size_t edgeMask_ = 0;
@@ -66,4 +72,8 @@ class MemberAutomaton {
     std::vector<State> fail_;
     std::vector<std::uint32_t> ending_;  // per state
     std::vector<std::uint32_t> shorter_; // per text
+    // While texts are added: each state's parent, the byte that leads to it, and its depth.
+    std::vector<State> parents_;
+    std::vector<unsigned char> bytesIn_;
+    std::vector<std::uint32_t> depths_;
 };

@@ -5,12 +5,14 @@
 #include "files/line_file.h"
 #include "files/line_file_error.h"
 #include "tests/extract/recording_observer.h"
+#include "tests/extract/search_paths.h"
 #include "tests/files/file_size_limit.h"
 #include "tests/support/per_member_run.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -178,14 +180,23 @@ class GroupedRunTest : public ::testing::Test {
         return outcome;
     }
 
-    // Runs every grouping against the per-member run; returns the per-member outcome.
+    // Runs every grouping on every search path against the per-member run on the plain path;
+    // returns the per-member outcome.
     Outcome expectSameAsPerMember(const Inputs& in, const Mishap& mishap = {}) {
-        Outcome expected = run(perMember, in, mishap);
-        for (const Variant& variant : variants) {
-            SCOPED_TRACE(variant.name);
-            EXPECT_EQ(run(grouped(variant.limits), in, mishap), expected);
+        const Outcome expected = perMemberOnPlainPath(in, mishap);
+        for (const SearchKernels::Path path : offeredPaths()) {
+            const PathChoice choice(path);
+            for (const Variant& variant : variants) {
+                SCOPED_TRACE(std::string(variant.name) + ", " + nameOf(path));
+                EXPECT_EQ(run(grouped(variant.limits), in, mishap), expected);
+            }
         }
         return expected;
+    }
+
+    Outcome perMemberOnPlainPath(const Inputs& in, const Mishap& mishap) {
+        const PathChoice choice(SearchKernels::Path::plain);
+        return run(perMember, in, mishap);
     }
 };
 
@@ -276,6 +287,53 @@ TEST_F(GroupedRunTest, NastyInputsGiveWhatThePerMemberRunGives) {
             }
         }
     }
+}
+
+// Members that are prefixes of one another, or share a long start, against lines of their
+// letters: each line holds many members at once, and only first occurrences count.
+TEST_F(GroupedRunTest, MembersThatShareTheirStartsGiveWhatThePerMemberRunGives) {
+    std::string nested;
+    for (int length = 1; length <= 40; ++length) {
+        nested += std::string(length, 'A') + "\r\n";
+    }
+    std::string sharedStart;
+    for (int i = 1; i <= 120; ++i) {
+        sharedStart += std::string(30, 'A') + std::to_string(i) + "\r\n";
+    }
+    const std::string letters(60, 'A');
+    const std::string log = letters + "\r\n" + std::string(25, 'A') + " 599\r\n" + "via " +
+                            std::string(12, 'A') + " " + std::string(7, 'A') + "/P CW\r\n" +
+                            std::string(35, 'A') + "17 CW\r\n" + letters + "120\r\n" +
+                            std::string(30, 'A') + "1" + letters + "\r\n" + letters;
+    for (const std::string& list : {nested, sharedStart, nested + sharedStart}) {
+        for (const char* mode : {"", "CW"}) {
+            for (bool unique : {false, true}) {
+                SCOPED_TRACE(list.substr(0, 40) + ", mode [" + mode + "]" +
+                             (unique ? ", unique" : ", all records"));
+                const Outcome expected = expectSameAsPerMember({log, list, mode, unique});
+                EXPECT_NE(expected.output, "") << "some member takes a line";
+            }
+        }
+    }
+}
+
+// More member text than one scan's automaton may take: the group is served in parts.
+TEST_F(GroupedRunTest, MembersBeyondTheMatchersBoundAreServedByLaterScans) {
+    std::mt19937 random(5);
+    std::string list;
+    std::string log;
+    for (int i = 0; i < 24; ++i) {
+        std::string member(30000, 'a');
+        for (char& c : member) {
+            c = static_cast<char>('a' + random() % 26);
+        }
+        list += member + "\r\n";
+        if (i % 5 == 0) {
+            log += "QSO " + member + " 599\r\n";
+        }
+    }
+    const Outcome expected = expectSameAsPerMember({log + "QSO K1AB\r\n", list, "", false});
+    EXPECT_EQ(std::count(expected.output.begin(), expected.output.end(), '\n'), 5);
 }
 
 TEST_F(GroupedRunTest, FailuresComeWhereThePerMemberRunMeetsThem) {
@@ -393,12 +451,16 @@ class RandomInputs {
 
 TEST_F(GroupedRunTest, RandomInputsGiveWhatThePerMemberRunGives) {
     RandomInputs inputs(20240316);
+    const std::vector<SearchKernels::Path> paths = offeredPaths();
     for (int round = 0; round < 300; ++round) {
         Inputs in = inputs.next();
         const Mishap mishap = inputs.mishap(in);
         const Variant& variant = inputs.variant();
-        SCOPED_TRACE("round " + std::to_string(round) + ", " + variant.name);
-        EXPECT_EQ(run(grouped(variant.limits), in, mishap), run(perMember, in, mishap));
+        const SearchKernels::Path path = paths[static_cast<std::size_t>(round) % paths.size()];
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + variant.name + ", " + nameOf(path));
+        const Outcome expected = perMemberOnPlainPath(in, mishap);
+        const PathChoice choice(path);
+        EXPECT_EQ(run(grouped(variant.limits), in, mishap), expected);
         if (HasFailure()) {
             break; // one round's report is enough to go on
         }
