@@ -43,9 +43,9 @@ std::vector<std::string> makePrefixes() {
         }
     }
     for (const std::string_view other :
-         {"2E", "3A", "3B", "3D", "3V", "4L", "4X", "4Z", "5B", "5H", "5N", "5Z", "6W", "7X", "8P",
-          "9A", "9H", "9K", "9M", "9V", "9Y", "S5", "E7", "T7", "Z3", "S2", "S9", "E2", "E4", "A4",
-          "A6", "A7", "A9", "C3", "C6", "H4", "J2", "T2", "V3", "V5", "Z2"}) {
+         {"2E", "3A", "3B", "3D", "3V", "4L", "4X", "4Z", "5B", "5H", "5N", "5Z", "6W", "7X",
+          "8P", "9A", "9H", "9K", "9M", "9V", "9Y", "S5", "E7", "T7", "Z3", "S2", "S9", "E2",
+          "E4", "A4", "A6", "A7", "A9", "C3", "C6", "H4", "J2", "T2", "V3", "V5", "Z2"}) {
         prefixes.emplace_back(other);
     }
     return prefixes;
@@ -186,8 +186,8 @@ std::string logLine(Random& random, std::size_t worked, std::size_t serial) {
         // a contest export
         std::snprintf(line, sizeof line,
                       "QSO: %5d %-4s 2024-03-%02d %02d%02d %-12s %-4s %05zu %-12s %-4s %05zu",
-                      style.frequency + static_cast<int>(random.below(20)), style.mode.data(),
-                      day, minute / 60, minute % 60, "Q9ZZ", style.report.data(), serial % 100000,
+                      style.frequency + static_cast<int>(random.below(20)), style.mode.data(), day,
+                      minute / 60, minute % 60, "Q9ZZ", style.report.data(), serial % 100000,
                       call.c_str(), style.report.data(), random.below(100000));
     } else {
         // a general log, with a name and remarks

@@ -130,7 +130,7 @@ void GroupMatcher::report(std::uint32_t longest, const char* last) {
 void GroupMatcher::checkOccurrence(const Text& text, const char* at) {
     const std::string_view line(lineStart_, static_cast<std::size_t>(lineEnd_ - lineStart_));
     if (!MatchRules::acceptsOccurrence(line, static_cast<std::size_t>(at - lineStart_), text.length,
-                                      modeFilter_)) {
+                                       modeFilter_)) {
         return;
     }
     for (std::uint32_t i = text.firstMember; i < text.endMember; ++i) {

@@ -290,9 +290,10 @@ TEST_F(GroupedRunTest, NastyInputsGiveWhatThePerMemberRunGives) {
 }
 
 // Members that are prefixes of one another, or share a long start, against lines of their
-// letters: each line holds many members at once, and only first occurrences count.
+// letters: each line holds many members at once, and only first occurrences count. BA...A ends
+// where some of the A's end.
 TEST_F(GroupedRunTest, MembersThatShareTheirStartsGiveWhatThePerMemberRunGives) {
-    std::string nested;
+    std::string nested = "B" + std::string(10, 'A') + "\r\n";
     for (int length = 1; length <= 40; ++length) {
         nested += std::string(length, 'A') + "\r\n";
     }
@@ -304,7 +305,8 @@ TEST_F(GroupedRunTest, MembersThatShareTheirStartsGiveWhatThePerMemberRunGives) 
     const std::string log = letters + "\r\n" + std::string(25, 'A') + " 599\r\n" + "via " +
                             std::string(12, 'A') + " " + std::string(7, 'A') + "/P CW\r\n" +
                             std::string(35, 'A') + "17 CW\r\n" + letters + "120\r\n" +
-                            std::string(30, 'A') + "1" + letters + "\r\n" + letters;
+                            std::string(30, 'A') + "1" + letters + "\r\nB" + std::string(10, 'A') +
+                            " 599\r\n" + letters;
     for (const std::string& list : {nested, sharedStart, nested + sharedStart}) {
         for (const char* mode : {"", "CW"}) {
             for (bool unique : {false, true}) {

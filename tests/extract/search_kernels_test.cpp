@@ -12,7 +12,8 @@
 namespace {
 
 std::size_t found(std::string_view bytes, std::string_view text, std::size_t from) {
-    const char* hit = SearchKernels::findText(bytes.data() + from, bytes.data() + bytes.size(), text);
+    const char* hit =
+        SearchKernels::findText(bytes.data() + from, bytes.data() + bytes.size(), text);
     return hit == nullptr ? std::string_view::npos : static_cast<std::size_t>(hit - bytes.data());
 }
 
@@ -94,9 +95,9 @@ TEST(SearchKernels, StartFilterPassesOverNoStart) {
             for (std::size_t at = 0; at < bytes.size(); ++at) {
                 for (const std::string& key : keys) {
                     if (bytes.compare(at, key.size(), key) == 0) {
-                        ASSERT_TRUE(reported[at]) << nameOf(path) << ", round " << round
-                                                  << ": key of " << key.size()
-                                                  << " bytes at " << at;
+                        ASSERT_TRUE(reported[at])
+                            << nameOf(path) << ", round " << round << ": key of " << key.size()
+                            << " bytes at " << at;
                     }
                 }
             }
