@@ -334,8 +334,14 @@ TEST_F(GroupedRunTest, MembersBeyondTheMatchersBoundAreServedByLaterScans) {
             log += "QSO " + member + " 599\r\n";
         }
     }
-    const Outcome expected = expectSameAsPerMember({log + "QSO K1AB\r\n", list, "", false});
+    // Only the shipped limits: tiny blocks would move these long lines byte by byte.
+    const Inputs in{log + "QSO K1AB\r\n", list, "", false};
+    const Outcome expected = perMemberOnPlainPath(in, {});
     EXPECT_EQ(std::count(expected.output.begin(), expected.output.end(), '\n'), 5);
+    for (const SearchKernels::Path path : offeredPaths()) {
+        const PathChoice choice(path);
+        EXPECT_EQ(run(grouped(ScanLimits{}), in, {}), expected) << nameOf(path);
+    }
 }
 
 TEST_F(GroupedRunTest, FailuresComeWhereThePerMemberRunMeetsThem) {
