@@ -183,10 +183,22 @@ const char* findText(const char* begin, const char* end, std::string_view text) 
 StartFilter::StartFilter(unsigned tableBits)
     : words_(std::size_t{1} << (tableBits - 5), 0), shift_(32 - tableBits) {}
 
-// A key's bucket follows its first byte, so that keys with the same first byte share one and
-// each bucket allows few first bytes.
+namespace {
+
+// A key's bucket: the low bit of its first byte, and whether its second and third bytes lie in
+// 64 to 127, where the letters are. Keys that differ in the kind of their bytes (letter or
+// digit, say) then fall in different buckets, and each bucket's tables allow few runs of text.
+std::uint8_t bucketOf(std::string_view key) {
+    const auto bitOf = [&](std::size_t byte, unsigned bit) {
+        return byte < key.size() ? static_cast<unsigned char>(key[byte]) >> bit & 1U : 0U;
+    };
+    return static_cast<std::uint8_t>(1U << (bitOf(0, 0) | bitOf(1, 6) << 1 | bitOf(2, 6) << 2));
+}
+
+} // namespace
+
 void StartFilter::add(std::string_view key) {
-    const auto bucket = static_cast<std::uint8_t>(1U << (static_cast<unsigned char>(key[0]) & 7));
+    const std::uint8_t bucket = bucketOf(key);
     for (std::size_t byte = 0; byte < nibbleBytes; ++byte) {
         for (unsigned nibble = 0; nibble < 16; ++nibble) {
             const unsigned value = byte < key.size() ? static_cast<unsigned char>(key[byte]) : 0U;
