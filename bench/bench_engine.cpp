@@ -56,8 +56,8 @@ constexpr std::size_t nestedMembers = 800;
 constexpr std::size_t sharedStartMembers = 32768;
 
 constexpr BenchCase cases[] = {
-    {"1", 20 * megabyte, Members::drawn, 1, 7, true, true, false},
-    {"10", 20 * megabyte, Members::drawn, 10, 7, true, true, false},
+    {"1", 20 * megabyte, Members::drawn, 1, 11, true, true, false},
+    {"10", 20 * megabyte, Members::drawn, 10, 11, true, true, false},
     {"100", 20 * megabyte, Members::drawn, 100, 5, true, true, false},
     {"1k", 20 * megabyte, Members::drawn, 1000, 5, true, true, false},
     {"10k", 20 * megabyte, Members::drawn, 10000, 5, false, true, false},
@@ -261,9 +261,9 @@ class Bench {
         : dir_(std::move(workDir)), self_(std::move(self)), haveRipgrep_(haveRipgrep) {}
 
     static void printHeader() {
-        std::printf("%-7s %6s %7s %8s | %7s %5s %7s | %7s %7s %7s %7s | %6s %6s %6s | %6s\n",
-                    "case", "log MB", "members", "written", "engine", "GB/s", "in-proc", "grep",
-                    "rg", "read", "floor", "e/grep", "e/rg", "e/flr", "RSS MiB");
+        std::printf("%-7s %6s %7s %8s | %12s %7s | %12s %12s %12s %7s | %6s %6s %6s | %6s\n",
+                    "case", "log MB", "members", "written", "engine GB/s", "in-proc", "grep GB/s",
+                    "rg GB/s", "read GB/s", "floor", "e/grep", "e/rg", "e/flr", "RSS MiB");
     }
 
     // Returns the engine's median time.
@@ -308,13 +308,15 @@ class Bench {
         }
         const double logBytes = static_cast<double>(std::filesystem::file_size(log));
         const std::optional<double> floor = systemCallTime(log, list);
-        std::printf("%-7s %6.0f %7zu %8s | %7s %5s %7s | %7s %7s %7s %7s | %6s %6s %6s | %6.1f\n",
+        const auto withRate = [&](std::optional<double> time) {
+            return seconds(time) + " " + figure(ratio(logBytes / 1e9, time), "%4.2f");
+        };
+        std::printf("%-7s %6.0f %7zu %8s | %12s %7s | %12s %12s %12s %7s | %6s %6s %6s | %6.1f\n",
                     c.name, logBytes / megabyte, members.size(), written.c_str(),
-                    seconds(engine.time()).c_str(),
-                    figure(ratio(logBytes / 1e9, engine.time()), "%.2f").c_str(),
-                    seconds(median(inProcess)).c_str(), seconds(grep.time()).c_str(),
-                    seconds(rg.time()).c_str(), seconds(read.time()).c_str(),
-                    seconds(floor).c_str(), times(ratio(engine.time(), grep.time())).c_str(),
+                    withRate(engine.time()).c_str(), seconds(median(inProcess)).c_str(),
+                    withRate(grep.time()).c_str(), withRate(rg.time()).c_str(),
+                    withRate(read.time()).c_str(), seconds(floor).c_str(),
+                    times(ratio(engine.time(), grep.time())).c_str(),
                     times(ratio(engine.time(), rg.time())).c_str(),
                     times(ratio(engine.time(), floor)).c_str(), peakKibibytes / 1024);
         std::fflush(stdout);
@@ -473,8 +475,9 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
             }
         }
         std::printf(
-            "engine: the grouped run, headless, as a process; GB/s: log bytes / engine; in-proc: "
-            "the run inside its process;\nread: a 64 KiB read loop over the log; floor: the "
+            "engine: the grouped run, headless, as a process; GB/s: log bytes / time; in-proc: "
+            "the engine's run inside its\nprocess; read: a 64 KiB read loop over the log; floor: "
+            "the "
             "system calls that the job needs (a log open with its first\nread and close per list "
             "line and one more, a writev per line written); e/grep, e/rg, e/flr = engine /\ngrep "
             "-F -f, rg -F -f, floor; RSS: the engine's peak resident set\n");

@@ -37,7 +37,6 @@ GroupMatcher::GroupMatcher(const std::vector<std::string_view>& members)
 
 // Adds members to the automaton until one does not fit, and gathers the members of each text.
 void GroupMatcher::take(const std::vector<std::string_view>& members) {
-    std::vector<std::uint32_t> texts;
     for (const std::string_view member : members) {
         std::uint32_t text = noText;
         if (!member.empty()) {
@@ -51,9 +50,8 @@ void GroupMatcher::take(const std::vector<std::string_view>& members) {
             }
             ++texts_[text].liveMembers;
         }
-        texts.push_back(text);
+        textOf_.push_back(text);
     }
-    textOf_ = texts;
     retired_.assign(textOf_.size(), false);
     // The members of each text, in order: a counting sort by text.
     std::uint32_t at = 0;
