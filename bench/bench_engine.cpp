@@ -309,7 +309,8 @@ class Bench {
         const double logBytes = static_cast<double>(std::filesystem::file_size(log));
         const std::optional<double> floor = systemCallTime(log, list);
         const auto withRate = [&](std::optional<double> time) {
-            return seconds(time) + " " + figure(ratio(logBytes / 1e9, time), "%4.2f");
+            return time ? seconds(time) + " " + figure(ratio(logBytes / 1e9, time), "%4.2f")
+                        : std::string("-");
         };
         std::printf("%-7s %6.0f %7zu %8s | %12s %7s | %12s %12s %12s %7s | %6s %6s %6s | %6.1f\n",
                     c.name, logBytes / megabyte, members.size(), written.c_str(),
