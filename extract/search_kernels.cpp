@@ -58,9 +58,28 @@ const char* findTextPlain(const char* begin, const char* end, std::string_view t
     return nullptr;
 }
 
+unsigned bucketsOfByte(const StartFilter& filter, std::size_t byte, char c) {
+    const auto value = static_cast<unsigned char>(c);
+    return filter.lowNibbles(byte)[value & 15] & filter.highNibbles(byte)[value >> 4];
+}
+
+// Whether some bucket allows the bytes at `at`, as far as they go before `end`.
+bool bucketsAllow(const StartFilter& filter, const char* at, const char* end) {
+    if (end - at >= 3) {
+        return (bucketsOfByte(filter, 0, at[0]) & bucketsOfByte(filter, 1, at[1]) &
+                bucketsOfByte(filter, 2, at[2])) != 0;
+    }
+    unsigned buckets = 0xFF;
+    for (std::size_t byte = 0; at + byte < end; ++byte) {
+        buckets &= bucketsOfByte(filter, byte, at[byte]);
+    }
+    return buckets != 0;
+}
+
+// The same positions as the vector form reports, one at a time.
 const char* nextStartPlain(const StartFilter& filter, const char* from, const char* end) {
     for (const char* at = from; at < end; ++at) {
-        if (filter.mayStartAt(at, end)) {
+        if (bucketsAllow(filter, at, end) && filter.mayStartAt(at, end)) {
             return at;
         }
     }

@@ -23,9 +23,9 @@ const char* findText(const char* begin, const char* end, std::string_view text);
 
 // A set of keys of one to four bytes, kept as bits of a table hashed on the key, so that one
 // look-up per key length tells whether a key may stand at a position. False hits are possible
-// (hash collisions), misses are not. The vector path first passes over the positions where no
-// key's first three bytes can stand, by nibble tables of eight buckets of keys, and so reports
-// fewer false hits.
+// (hash collisions), misses are not. Before the table, nibble tables of eight buckets of keys
+// pass over the positions where no key's first three bytes can stand; the vector path looks
+// them up 32 positions at a time. Both paths report the same positions.
 class StartFilter {
   public:
     // tableBits: log2 of the number of bits in the table, 5 to 27.

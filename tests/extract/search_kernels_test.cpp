@@ -73,33 +73,44 @@ TEST(SearchKernels, FindTextOnRandomBytes) {
     }
 }
 
-// Every position where a key starts is reported, on every path; the bytes past the end are
-// never needed (a key cut by the end is not a start).
+// The positions a filter reports in the bytes, one after the other from the first.
+std::vector<bool> reportedStarts(const SearchKernels::StartFilter& filter,
+                                 const std::string& bytes) {
+    const char* const end = bytes.data() + bytes.size();
+    std::vector<bool> reported(bytes.size(), false);
+    for (const char* at = bytes.data(); (at = filter.next(at, end)) != end; ++at) {
+        reported[static_cast<std::size_t>(at - bytes.data())] = true;
+    }
+    return reported;
+}
+
+// Every position where a key starts is reported (a key cut by the end is not a start), and
+// every path reports the same positions.
 TEST(SearchKernels, StartFilterPassesOverNoStart) {
     std::mt19937 random(34);
-    for (const SearchKernels::Path path : offeredPaths()) {
-        const PathChoice choice(path);
-        for (int round = 0; round < 300; ++round) {
-            SearchKernels::StartFilter filter(10 + random() % 8);
-            std::vector<std::string> keys;
-            for (std::size_t count = 1 + random() % 40; count > 0; --count) {
-                keys.push_back(randomBytes(random, 1 + random() % 4));
-                filter.add(keys.back());
-            }
-            const std::string bytes = randomBytes(random, random() % 400);
-            const char* const end = bytes.data() + bytes.size();
-            std::vector<bool> reported(bytes.size(), false);
-            for (const char* at = bytes.data(); (at = filter.next(at, end)) != end; ++at) {
-                reported[static_cast<std::size_t>(at - bytes.data())] = true;
-            }
+    for (int round = 0; round < 300; ++round) {
+        SearchKernels::StartFilter filter(10 + random() % 8);
+        std::vector<std::string> keys;
+        for (std::size_t count = 1 + random() % 40; count > 0; --count) {
+            keys.push_back(randomBytes(random, 1 + random() % 4));
+            filter.add(keys.back());
+        }
+        const std::string bytes = randomBytes(random, random() % 400);
+        std::vector<bool> plain;
+        for (const SearchKernels::Path path : offeredPaths()) {
+            const PathChoice choice(path);
+            const std::vector<bool> reported = reportedStarts(filter, bytes);
             for (std::size_t at = 0; at < bytes.size(); ++at) {
                 for (const std::string& key : keys) {
-                    if (bytes.compare(at, key.size(), key) == 0) {
-                        ASSERT_TRUE(reported[at])
-                            << nameOf(path) << ", round " << round << ": key of " << key.size()
-                            << " bytes at " << at;
-                    }
+                    ASSERT_TRUE(reported[at] || bytes.compare(at, key.size(), key) != 0)
+                        << nameOf(path) << ", round " << round << ": key of " << key.size()
+                        << " bytes at " << at;
                 }
+            }
+            if (path == SearchKernels::Path::plain) {
+                plain = reported;
+            } else {
+                ASSERT_EQ(reported, plain) << "round " << round;
             }
         }
     }
