@@ -11,6 +11,9 @@ namespace ConsoleSession {
 namespace {
 
 constexpr unsigned char escCode = 27;
+// How often long work looks at the console: often enough that held-back changes are shown
+// within 50 ms and an end is acted on at once, seldom enough to cost the work nothing.
+constexpr std::int64_t workLookMs = 5;
 
 std::unique_ptr<ConsolePort> console;
 bool active = false;
@@ -19,6 +22,7 @@ bool breakPending = false;
 bool ended = false;
 std::optional<KeyUnit> nextKey; // taken from the console, not yet by the program
 OutputPacing pacing;
+std::int64_t nextWorkLook = 0;
 
 bool fitsGrid(ConsoleSize size) {
     return size.rows >= gridRows && size.columns >= gridColumns;
@@ -104,6 +108,7 @@ void usePort(std::unique_ptr<ConsolePort> replacement) {
     ended = false;
     nextKey.reset();
     pacing = OutputPacing{};
+    nextWorkLook = 0;
 }
 
 void start() {
@@ -143,6 +148,21 @@ void service() {
     if (active) {
         takeEvents();
     }
+}
+
+bool keepUp() {
+    if (!active) {
+        return false;
+    }
+    const std::int64_t now = port().now();
+    if (now >= nextWorkLook) {
+        nextWorkLook = now + workLookMs;
+        takeEvents();
+        if (pacing.due(now)) {
+            present();
+        }
+    }
+    return ended;
 }
 
 bool keyReady() {

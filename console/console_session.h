@@ -27,6 +27,10 @@ void present();
 void printed();
 // Acts on the events the console reports: a window change shows the grid or the request.
 void service();
+// During long work between print items, as often as the work likes: every few milliseconds it
+// acts on the events and shows the changes held back once they are due. Returns whether the
+// program must end.
+bool keepUp();
 
 // Whether a key unit can be taken; takes nothing.
 bool keyReady();

@@ -12,5 +12,6 @@ bool OutputPacing::printNow(std::int64_t now) {
         --burstLeft_;
         return true;
     }
-    return now - lastWrite_ >= interval;
+    held_ = now - lastWrite_ < interval;
+    return !held_;
 }

@@ -9,7 +9,8 @@
 // for a burst: the items that follow a pause (or a key wait) in quick succession, each within
 // burstGap of the one before, up to burstItems of them. A burst is told by its items, not by a
 // fixed time, so that a busy machine, which prints the items of a member more slowly, still
-// shows them all.
+// shows them all. Changes held back are written once they are due, at the next print item or
+// at the program's next chance during long work (due).
 class OutputPacing {
   public:
     static constexpr std::int64_t interval = 30; // milliseconds
@@ -19,7 +20,12 @@ class OutputPacing {
     // An item was printed at now (milliseconds): whether to write the changes at once.
     bool printNow(std::int64_t now);
     // The changes were written at now.
-    void written(std::int64_t now) { lastWrite_ = now; }
+    void written(std::int64_t now) {
+        lastWrite_ = now;
+        held_ = false;
+    }
+    // Whether changes held back are to be written at now.
+    bool due(std::int64_t now) const { return held_ && now - lastWrite_ >= interval; }
     // The program has waited for a key: the items it prints next make a burst.
     void waited() { lastPrint_ = longAgo; }
 
@@ -28,4 +34,5 @@ class OutputPacing {
     std::int64_t lastPrint_ = longAgo;
     std::int64_t lastWrite_ = longAgo;
     int burstLeft_ = 0; // items the current burst may still write
+    bool held_ = false; // changes of items printed are not written yet
 };

@@ -1,5 +1,6 @@
 #include "console/screen.h"
 
+#include "console/console_failure.h"
 #include "console/console_session.h"
 #include "console/key_input.h"
 #include "console/text_screen.h"
@@ -31,6 +32,12 @@ void printText(std::string_view text) {
 
 void printNumber(double value) {
     printItem(TextScreen::formatNumber(value));
+}
+
+void keepCurrent() {
+    if (ConsoleSession::keepUp()) {
+        throw BreakRequest{};
+    }
 }
 
 } // namespace Screen

@@ -14,5 +14,9 @@ void setUpScreen();
 void restoreScreen();
 void printText(std::string_view text); // break check, placement rule, text
 void printNumber(double value);        // break check, formatted number as printText
+// During long work between print items: ends the program (BreakRequest) when a signal or the
+// console asks for it, and shows the changes that the output pacing held back once they are
+// due. A break (Ctrl+C) waits for the next print item. Cheap; call it often.
+void keepCurrent();
 
 } // namespace Screen

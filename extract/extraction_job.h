@@ -36,4 +36,7 @@ class RunObserver {
     virtual void memberCounted(std::uint64_t listLinesRead, float expectedLines) = 0;
     // Once, after the three files are closed.
     virtual void runFinished(const RunCount& count) = 0;
+    // Often while the run works: once per block of the log read and per block of kept lines
+    // written, with only whole lines in the output. Whatever it raises ends the run there.
+    virtual void working() {}
 };

@@ -28,15 +28,16 @@ std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& 
                        const std::vector<std::string_view>& group, LineFile& scanLog,
                        LineFile& replayLog) {
     if (group.size() == 1) {
-        findMemberRecords(scanLog, group[0], job.modeFilter, job.uniqueOnly, run.writer());
+        findMemberRecords(scanLog, group[0], job.modeFilter, job.uniqueOnly, run.writer(),
+                          run.blockDone());
         return 1;
     }
     GroupScan scan(group, job.modeFilter, job.uniqueOnly, limits.recordBytes);
-    scan.run(scanLog, run.writer());
+    scan.run(scanLog, run.writer(), run.blockDone());
     for (std::size_t member = 1; member < scan.servedMembers(); ++member) {
         reopenLog(replayLog, scanLog, job.logName);
         run.announce(group[member]);
-        scan.replay(member, run.writer());
+        scan.replay(member, run.writer(), run.blockDone());
     }
     return scan.servedMembers();
 }

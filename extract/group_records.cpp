@@ -8,6 +8,9 @@ namespace {
 
 using LineLength = std::uint32_t;
 
+// Kept lines are handed on in blocks of this many, about a millisecond of writing.
+constexpr std::size_t linesPerBlock = 1024;
+
 } // namespace
 
 GroupRecords::GroupRecords(std::size_t members, std::size_t byteBound)
@@ -45,9 +48,13 @@ void GroupRecords::giveUpMembersFor(std::size_t extraBytes) {
     }
 }
 
-void GroupRecords::replay(std::size_t member, const RecordSink& onRecord) const {
+void GroupRecords::replay(std::size_t member, const RecordSink& onRecord,
+                          const BlockDone& onBlock) const {
     const std::string& kept = lines_[member];
-    for (std::size_t at = 0; at < kept.size();) {
+    for (std::size_t at = 0, handedOn = 0; at < kept.size(); ++handedOn) {
+        if (handedOn > 0 && handedOn % linesPerBlock == 0) {
+            onBlock();
+        }
         LineLength length = 0;
         std::memcpy(&length, kept.data() + at, sizeof length);
         at += sizeof length;

@@ -10,11 +10,12 @@ GroupScan::GroupScan(const std::vector<std::string_view>& members, std::string_v
 
 // Reads as every member's own pass does, whole lines at a time, so that a failure comes at the
 // same read; in first-only mode it stops once every member has its line.
-void GroupScan::run(LineFile& log, const RecordSink& firstMemberSink) {
+void GroupScan::run(LineFile& log, const RecordSink& firstMemberSink, const BlockDone& onBlock) {
     const AcceptedLine onAccepted = [&](std::size_t member, std::string_view line) {
         accept(member, line, firstMemberSink);
     };
     while (!firstOnly_ || searching_ > 0) {
+        onBlock();
         std::string_view lines;
         try {
             if (log.atEnd()) {
@@ -61,8 +62,9 @@ void GroupScan::leaveOutDroppedMembers() {
     }
 }
 
-void GroupScan::replay(std::size_t member, const RecordSink& onRecord) const {
-    records_.replay(member, onRecord);
+void GroupScan::replay(std::size_t member, const RecordSink& onRecord,
+                       const BlockDone& onBlock) const {
+    records_.replay(member, onRecord, onBlock);
     if (metFailure(member)) {
         std::rethrow_exception(logFailure_);
     }

@@ -21,14 +21,14 @@ class GroupScan {
     GroupScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
               bool firstOnly, std::size_t recordBytes);
 
-    // Reads the log from where it stands. Fails where the first member's own pass would fail,
-    // after its lines were handed on.
-    void run(LineFile& log, const RecordSink& firstMemberSink);
+    // Reads the log from where it stands, calling onBlock before each read. Fails where the
+    // first member's own pass would fail, after its lines were handed on.
+    void run(LineFile& log, const RecordSink& firstMemberSink, const BlockDone& onBlock);
     // How many members, from the first, the pass served; at least 1.
     std::size_t servedMembers() const { return records_.members(); }
     // Hands on a served member's lines (not the first's), in log order, and then fails if its
-    // own pass would have failed.
-    void replay(std::size_t member, const RecordSink& onRecord) const;
+    // own pass would have failed. Calls onBlock after each block of lines.
+    void replay(std::size_t member, const RecordSink& onRecord, const BlockDone& onBlock) const;
 
   private:
     void accept(std::size_t member, std::string_view line, const RecordSink& firstMemberSink);

@@ -22,6 +22,8 @@ class JobRun {
 
     // Writes an accepted line to the output and counts it.
     const RecordSink& writer() const { return writeRecord_; }
+    // Reports a block of work done.
+    const BlockDone& blockDone() const { return reportWork_; }
 
     // Once the log is closed: closes the list and the output, reports the end and returns the
     // counts.
@@ -46,4 +48,5 @@ class JobRun {
         output_.writeLine(line);
         ++count_.linesWritten;
     };
+    const BlockDone reportWork_ = [this] { report_.working(); };
 };

@@ -131,6 +131,10 @@ void ProgressPanel::runFinished(const RunCount& count) {
     }
 }
 
+void ProgressPanel::working() {
+    Screen::keepCurrent();
+}
+
 void ProgressPanel::drawFoundLine(std::uint64_t linesWritten) const {
     TextScreen::moveCursor(foundRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);

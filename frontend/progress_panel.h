@@ -18,6 +18,8 @@ class ProgressPanel : public RunObserver {
     // Writes the count over the Processing line and, once a member was shown, brings the Found
     // line up to the final count, so that it equals the number of lines in the output.
     void runFinished(const RunCount& count) override;
+    // Keeps the screen current during the scans and ends the run when the program must end.
+    void working() override;
 
   private:
     void drawFoundLine(std::uint64_t linesWritten) const;

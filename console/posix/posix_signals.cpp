@@ -33,6 +33,18 @@ bool installed = false;
 constexpr int fatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previousFatal[std::size(fatalSignals)];
 
+// The other signals whose default action ends the process. The program has no use for them, so
+// they keep that action, once the terminal is given back.
+constexpr int endingSignals[] = {
+    SIGALRM,   SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
 void wake() {
     const int savedErrno = errno;
     if (wakePipe[1] >= 0) {
@@ -115,6 +127,23 @@ void onFatal(int signal) {
     raise(signal);
 }
 
+// Ends the process by the signal's default action, so that its parent sees which signal it
+// was; the signal stays blocked until the handler returns, and then takes effect.
+void onEnding(int signal) {
+    TerminalMode::restore();
+    trySetHandler(signal, SIG_DFL);
+    raise(signal);
+}
+
+// A signal that the program was started with ignored stays ignored.
+void setEndingHandler(int signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+        return;
+    }
+    setHandler(signal, onEnding);
+}
+
 } // namespace
 
 void install() {
@@ -135,6 +164,12 @@ void install() {
     for (std::size_t i = 0; i < std::size(fatalSignals); ++i) {
         setHandler(fatalSignals[i], onFatal, &previousFatal[i]);
     }
+    for (const int signal : endingSignals) {
+        setEndingHandler(signal);
+    }
+    // A write to a pipe that nobody reads (standard error, say) then fails like any other
+    // write instead of ending the process with the terminal raw.
+    setHandler(SIGPIPE, SIG_IGN);
     std::atexit(TerminalMode::restore);
     installed = true;
 }

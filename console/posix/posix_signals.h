@@ -6,8 +6,9 @@
 // its check points.
 namespace PosixSignals {
 
-// Installs the handlers once (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT and
-// the fatal signals) and registers the terminal's restore with std::atexit. Fails with
+// Installs the handlers once (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT, the
+// fatal signals and the other signals that end the process, which give the terminal back
+// first), ignores SIGPIPE and registers the terminal's restore with std::atexit. Fails with
 // ConsoleFailure when the wake-up pipe or a handler cannot be set up.
 void install();
 // The read end of the pipe that every handler writes a byte to; -1 before install.

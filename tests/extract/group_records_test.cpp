@@ -11,7 +11,8 @@ using Lines = std::vector<std::string>;
 
 Lines replayed(const GroupRecords& records, std::size_t member) {
     Lines lines;
-    records.replay(member, [&](std::string_view line) { lines.emplace_back(line); });
+    records.replay(
+        member, [&](std::string_view line) { lines.emplace_back(line); }, [] {});
     return lines;
 }
 

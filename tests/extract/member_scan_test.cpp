@@ -61,8 +61,9 @@ Outcome scanned(const std::string& path, const Query& query, std::size_t blockSi
     LineFile log(blockSize);
     log.openForReading(path);
     try {
-        findMemberRecords(log, query.member, query.modeFilter, query.firstOnly,
-                          [&](std::string_view line) { outcome.records.emplace_back(line); });
+        findMemberRecords(
+            log, query.member, query.modeFilter, query.firstOnly,
+            [&](std::string_view line) { outcome.records.emplace_back(line); }, [] {});
     } catch (const LineFileError&) {
         outcome.failed = true;
     }
@@ -164,11 +165,13 @@ TEST_F(MemberScanTest, ARaiseFromTheSinkEndsThePassUnchanged) {
     LineFile log;
     log.openForReading(dir.write("log.txt", "Q1AB 1\r\nQ1AB 2\r\n"));
     int calls = 0;
-    EXPECT_THROW(findMemberRecords(log, "Q1AB", "", false,
-                                   [&](std::string_view) {
-                                       ++calls;
-                                       throw Stop{};
-                                   }),
+    EXPECT_THROW(findMemberRecords(
+                     log, "Q1AB", "", false,
+                     [&](std::string_view) {
+                         ++calls;
+                         throw Stop{};
+                     },
+                     [] {}),
                  Stop);
     EXPECT_EQ(calls, 1);
 }

@@ -58,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.openForReading(scratchFile("log", log));
     Outcome scanned;
     try {
-        findMemberRecords(file, member, mode, firstOnly,
-                          [&](std::string_view line) { scanned.records.emplace_back(line); });
+        findMemberRecords(
+            file, member, mode, firstOnly,
+            [&](std::string_view line) { scanned.records.emplace_back(line); }, [] {});
     } catch (const LineFileError&) {
         scanned.failed = true;
     }

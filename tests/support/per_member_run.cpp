@@ -30,7 +30,8 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, std::siz
         const std::string listLine = run.list().readLine();
         const std::string_view member = memberOf(listLine);
         run.announce(member);
-        findMemberRecords(log, member, job.modeFilter, job.uniqueOnly, run.writer());
+        findMemberRecords(log, member, job.modeFilter, job.uniqueOnly, run.writer(),
+                          run.blockDone());
     }
     log.close();
     return run.finish();
