@@ -85,7 +85,18 @@ bool PtyChild::echoAndLineEditing() const {
     return (mode.c_lflag & ECHO) != 0 && (mode.c_lflag & ICANON) != 0;
 }
 
+termios PtyChild::settings() const {
+    termios mode{};
+    tcgetattr(master_, &mode);
+    return mode;
+}
+
 int PtyChild::exitStatus(std::chrono::milliseconds timeout) {
+    const int status = waitStatus(timeout);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int PtyChild::waitStatus(std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     while (waitpid(pid_, &status, WNOHANG) == 0) {
@@ -99,7 +110,7 @@ int PtyChild::exitStatus(std::chrono::milliseconds timeout) {
     }
     ended_ = true;
     readAvailable(0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
 
 long PtyChild::cpuTicks() const {

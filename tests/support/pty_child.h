@@ -5,6 +5,7 @@
 #include <string>
 
 #include <sys/types.h>
+#include <termios.h>
 
 // Runs a function in a child process whose standard input and output are a new pseudo-terminal,
 // and plays the terminal's part: reads what the child writes, types at it, changes its size.
@@ -29,10 +30,14 @@ class PtyChild {
     void hangUp();
     // The terminal settings as the child's side sees them.
     bool echoAndLineEditing() const;
+    termios settings() const;
 
     // Waits for the child to end and returns its exit status; -1 on timeout (the child is
     // then killed) or when it did not exit normally.
     int exitStatus(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The same, returning the status as waitpid gives it (an end by a signal included); -1 on
+    // timeout.
+    int waitStatus(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Processor time the child has used so far, in clock ticks.
     long cpuTicks() const;
     pid_t pid() const { return pid_; }
