@@ -70,4 +70,16 @@ TEST(OutputPacing, ShortPauseDoesNotOpenABurst) {
     EXPECT_EQ(written, (std::vector<bool>{true, false, false, false, true, false}));
 }
 
+TEST(OutputPacing, HeldChangesAreDueAnIntervalAfterTheLastWriteAndNotOnceWritten) {
+    OutputPacing pacing;
+    ASSERT_TRUE(pacing.printNow(0)); // after a pause: written at once
+    pacing.written(0);
+    EXPECT_FALSE(pacing.due(1000));    // nothing held
+    ASSERT_FALSE(pacing.printNow(15)); // held
+    EXPECT_FALSE(pacing.due(29));
+    EXPECT_TRUE(pacing.due(30));
+    pacing.written(31);
+    EXPECT_FALSE(pacing.due(1000));
+}
+
 } // namespace
