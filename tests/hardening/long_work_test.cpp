@@ -80,11 +80,14 @@ class LongWork : public FaultTest, public ::testing::WithParamInterface<Case> {
         while (title > 0 && rows[title - 1] != "CALLSIEVE v. 1.00") {
             --title;
         }
-        auto row = [&](std::size_t n) { return title + n <= rows.size() ? rows[title + n - 2] : ""; };
+        auto row = [&](std::size_t n) {
+            return title + n <= rows.size() ? rows[title + n - 2] : "";
+        };
         return title > 0 && row(9) == indent + "Extracting from log.txt to out.txt" &&
                row(13) == indent + " 0                   50                  100%" &&
                row(15) == indent + "Processing: " + member &&
-               row(16) == indent + "Found " + std::to_string(found) + " matching records in log.txt";
+               row(16) ==
+                   indent + "Found " + std::to_string(found) + " matching records in log.txt";
     }
 
     std::size_t logBytes = 0;
@@ -130,10 +133,8 @@ TEST_P(LongWork, ShowsTheMemberAndEndsWithin200msKeepingWholeLines) {
     }
 }
 
-const Fault faults[] = {{"SIGTERM", SIGTERM},
-                        {"SIGHUP", SIGHUP},
-                        {"SIGQUIT", SIGQUIT},
-                        {"TerminalLost", 0}};
+const Fault faults[] = {
+    {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}, {"TerminalLost", 0}};
 
 std::vector<Case> casesIn(Phase phase) {
     std::vector<Case> cases;
