@@ -74,6 +74,10 @@ class ConsolePort {
     virtual void discardInput() = 0;
 
     virtual ConsoleEvents takeEvents() = 0;
+    // Called every few milliseconds during long work, which neither reads nor writes the
+    // console: a console that would notice its loss only by reading or writing looks for it
+    // here, and the next takeEvents reports it.
+    virtual void lookForLoss() {}
     // A monotonic clock, in milliseconds.
     virtual std::int64_t now() = 0;
 };

@@ -157,6 +157,7 @@ bool keepUp() {
     const std::int64_t now = port().now();
     if (now >= nextWorkLook) {
         nextWorkLook = now + workLookMs;
+        port().lookForLoss();
         takeEvents();
         if (pacing.due(now)) {
             present();

@@ -29,9 +29,6 @@ constexpr int out = STDOUT_FILENO;
 
 // How long a terminal that reports no size may take to answer the cursor position request.
 constexpr int sizeReportWaitMs = 300;
-// How often a terminal that is neither read nor written (during long work) is looked at to see
-// whether it has hung up.
-constexpr std::int64_t hangUpLookMs = 20;
 // Saves the cursor, moves it as far right and down as the terminal lets it, asks for its
 // position, and puts it back.
 constexpr std::string_view sizeRequest = "\x1b"
@@ -130,8 +127,15 @@ class Terminal : public ConsolePort {
         }
     }
 
+    // A terminal that has hung up counts as lost; typed keys stay where they are.
+    void lookForLoss() override {
+        pollfd fd{in, 0, 0};
+        if (open_ && poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            lost_ = true;
+        }
+    }
+
     ConsoleEvents takeEvents() override {
-        lookForHangUp();
         ConsoleEvents events;
         events.breakKey = PosixSignals::takeBreak();
         events.endRequested = PosixSignals::endRequested() || lost_;
@@ -151,18 +155,6 @@ class Terminal : public ConsolePort {
 
   private:
     void updateFarewell() { TerminalMode::setFarewell(renderer_->farewell()); }
-
-    // A terminal that has gone away is noticed by the next read or write; this notices it
-    // without either, every hangUpLookMs, and leaves typed keys where they are.
-    void lookForHangUp() {
-        const std::int64_t now = monotonicMs();
-        if (!open_ || lost_ || now < nextHangUpLook_) {
-            return;
-        }
-        nextHangUpLook_ = now + hangUpLookMs;
-        pollfd fd{in, 0, 0};
-        lost_ = poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-    }
 
     // Writes all bytes at once; a terminal that has gone away ends the program.
     void write(std::string_view bytes) {
@@ -238,7 +230,6 @@ class Terminal : public ConsolePort {
     std::optional<VtRenderer> renderer_;
     KeyBytes bytes_;
     std::optional<ConsoleSize> reportedSize_;
-    std::int64_t nextHangUpLook_ = 0;
     bool open_ = false;
     bool lost_ = false;
 };
