@@ -97,4 +97,16 @@ TEST_F(Session, ShrunkWindowKeepsTheModelAndPresentsItWhenLargeAgain) {
     EXPECT_EQ(shown.grid[18], (GridCell{'r', 15, false}));
 }
 
+// Long work gives the console its chance without printing: an end request ends the program
+// there, while a break keeps its rule and waits for the next print item.
+TEST_F(Session, WorkEndsAtAnEndRequestButLeavesABreakToTheNextPrint) {
+    setUpScreen();
+    clearScreen();
+    ConsoleTesting::requestBreak();
+    EXPECT_NO_THROW(Screen::keepCurrent());
+    EXPECT_THROW(printText("next"), BreakRequest);
+    ConsoleTesting::requestEnd();
+    EXPECT_THROW(Screen::keepCurrent(), BreakRequest);
+}
+
 } // namespace
