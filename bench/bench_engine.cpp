@@ -23,8 +23,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -129,22 +131,36 @@ std::vector<std::string> linesOf(const std::string& path) {
     return lines;
 }
 
-// The system calls that no run of the job can leave out: the log opened, its first block read
-// and closed once per list line and once more, and one writev per line written (those of a
-// finished run's output). Returns their time.
-double systemCallFloor(const std::string& log, const std::string& list, const std::string& out) {
+// One open of the log as the program must make it: with O_NONBLOCK, so that no open can wait,
+// the type asked of the descriptor (anything but a regular file is refused), the flag cleared,
+// the first block read and the log closed. `checked` false leaves out the fstat and the fcntl,
+// for the figure of the bare opens.
+void openLogOnce(const std::string& log, bool checked) {
+    char block[128];
+    const int fd =
+        ::open(log.c_str(), O_RDONLY | O_CLOEXEC | (checked ? O_NONBLOCK | O_NOCTTY : 0));
+    struct stat status {};
+    const bool usable =
+        fd >= 0 && (!checked || (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                                 ::fcntl(fd, F_SETFL, 0) == 0));
+    if (!usable || ::read(fd, block, sizeof block) < 0) {
+        throw std::runtime_error("cannot read " + log);
+    }
+    ::close(fd);
+}
+
+// The time of the system calls that no run of the job can leave out: the log opened as above
+// once per list line and once more, and one writev per line written (those of a finished run's
+// output).
+double systemCallFloor(const std::string& log, const std::string& list, const std::string& out,
+                       bool checked) {
     const std::size_t opens = linesOf(list).size() + 1;
     const std::vector<std::string> written = linesOf(out);
     const std::string scratch = out + ".floor";
     const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char block[128];
     const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < opens; ++i) {
-        const int logFd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
-        if (logFd < 0 || ::read(logFd, block, sizeof block) < 0) {
-            throw std::runtime_error("cannot read " + log);
-        }
-        ::close(logFd);
+        openLogOnce(log, checked);
     }
     for (const std::string& line : written) {
         iovec parts[2] = {{const_cast<char*>(line.data()), line.size() - 1},
@@ -170,7 +186,8 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
         return 0;
     }
     if (what == "floor") {
-        std::printf("%.6f\n", systemCallFloor(log, list, out));
+        std::printf("%.6f %.6f\n", systemCallFloor(log, list, out, true),
+                    systemCallFloor(log, list, out, false));
         return 0;
     }
     const ExtractionJob job{log, list, out, "", false};
@@ -261,9 +278,9 @@ class Bench {
         : dir_(std::move(workDir)), self_(std::move(self)), haveRipgrep_(haveRipgrep) {}
 
     static void printHeader() {
-        std::printf("%-7s %6s %7s %8s | %12s %7s | %12s %12s %12s %7s | %6s %6s %6s | %6s\n",
+        std::printf("%-7s %6s %7s %8s | %12s %7s | %12s %12s %12s %7s %7s | %6s %6s %6s | %6s\n",
                     "case", "log MB", "members", "written", "engine GB/s", "in-proc", "grep GB/s",
-                    "rg GB/s", "read GB/s", "floor", "e/grep", "e/rg", "e/flr", "RSS MiB");
+                    "rg GB/s", "read GB/s", "floor", "bare", "e/grep", "e/rg", "e/flr", "RSS MiB");
     }
 
     // Returns the engine's median time.
@@ -307,17 +324,18 @@ class Bench {
             }
         }
         const double logBytes = static_cast<double>(std::filesystem::file_size(log));
-        const std::optional<double> floor = systemCallTime(log, list);
+        const auto [floor, bareFloor] = systemCallTime(log, list);
         const auto withRate = [&](std::optional<double> time) {
             return time ? seconds(time) + " " + figure(ratio(logBytes / 1e9, time), "%4.2f")
                         : std::string("-");
         };
-        std::printf("%-7s %6.0f %7zu %8s | %12s %7s | %12s %12s %12s %7s | %6s %6s %6s | %6.1f\n",
+        std::printf("%-7s %6.0f %7zu %8s | %12s %7s | %12s %12s %12s %7s %7s | %6s %6s %6s | "
+                    "%6.1f\n",
                     c.name, logBytes / megabyte, members.size(), written.c_str(),
                     withRate(engine.time()).c_str(), seconds(median(inProcess)).c_str(),
                     withRate(grep.time()).c_str(), withRate(rg.time()).c_str(),
                     withRate(read.time()).c_str(), seconds(floor).c_str(),
-                    times(ratio(engine.time(), grep.time())).c_str(),
+                    seconds(bareFloor).c_str(), times(ratio(engine.time(), grep.time())).c_str(),
                     times(ratio(engine.time(), rg.time())).c_str(),
                     times(ratio(engine.time(), floor)).c_str(), peakKibibytes / 1024);
         std::fflush(stdout);
@@ -344,23 +362,35 @@ class Bench {
         std::vector<double> screenTimes;
         std::vector<double> bytes;
         double longestPause = 0;
-        for (int run = 0; run < terminalRuns; ++run) {
+        const auto runHeadless = [&] {
             headless.runOnce();
             std::string found;
             double peak = 0;
             double seconds = 0;
             std::istringstream(headless.report()) >> found >> peak >> seconds;
             headlessTimes.push_back(seconds);
+        };
+        const auto runScreen = [&] {
             const TerminalRun screen =
                 runOnTerminal(program, dir_.string(), {"log.txt", "list.txt", "screen.out", ""});
-            if (screen.exitStatus != 0) {
+            screenTimes.push_back(screen.seconds);
+            bytes.push_back(static_cast<double>(screen.bytes));
+            longestPause = std::max(longestPause, screen.longestPause);
+            return screen.exitStatus == 0;
+        };
+        // In both orders by turns, so that neither gains from the other's warm caches.
+        for (int run = 0; run < terminalRuns; ++run) {
+            if (run % 2 == 0) {
+                runHeadless();
+            }
+            if (!runScreen()) {
                 std::printf("%-6s | the program did not complete the job on the terminal\n",
                             c.name);
                 return;
             }
-            screenTimes.push_back(screen.seconds);
-            bytes.push_back(static_cast<double>(screen.bytes));
-            longestPause = std::max(longestPause, screen.longestPause);
+            if (run % 2 == 1) {
+                runHeadless();
+            }
         }
         const double screen = median(screenTimes);
         const double headlessTime = median(headlessTimes);
@@ -375,7 +405,7 @@ class Bench {
     }
 
   private:
-    static constexpr int terminalRuns = 5;
+    static constexpr int terminalRuns = 9;
     static constexpr int floorRuns = 3;
 
     std::string path(const char* name) const { return (dir_ / name).string(); }
@@ -412,15 +442,21 @@ class Bench {
     static std::string seconds(std::optional<double> value) { return figure(value, "%.3f"); }
     static std::string times(std::optional<double> value) { return figure(value, "%.2f"); }
 
-    // The time of the system calls that the engine's last run could not do without.
-    std::optional<double> systemCallTime(const std::string& log, const std::string& list) {
+    // The time of the system calls that the engine's last run could not do without, and of the
+    // same without the type check and the flag's clearing at each open of the log.
+    std::pair<double, double> systemCallTime(const std::string& log, const std::string& list) {
         Timing floor({self_, "--run", "floor", log, list, path("engine.out")}, path("floor"));
-        std::vector<double> times;
+        std::vector<double> checked;
+        std::vector<double> bare;
         for (int run = 0; run < floorRuns; ++run) {
             floor.runOnce();
-            times.push_back(std::stod(floor.report()));
+            std::istringstream report(floor.report());
+            double seconds[2] = {0, 0};
+            report >> seconds[0] >> seconds[1];
+            checked.push_back(seconds[0]);
+            bare.push_back(seconds[1]);
         }
-        return median(times);
+        return {median(checked), median(bare)};
     }
 
     static void writePatterns(const std::string& path, const std::vector<std::string>& calls) {
@@ -478,10 +514,11 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
         std::printf(
             "engine: the grouped run, headless, as a process; GB/s: log bytes / time; in-proc: "
             "the engine's run inside its\nprocess; read: a 64 KiB read loop over the log; floor: "
-            "the "
-            "system calls that the job needs (a log open with its first\nread and close per list "
-            "line and one more, a writev per line written); e/grep, e/rg, e/flr = engine /\ngrep "
-            "-F -f, rg -F -f, floor; RSS: the engine's peak resident set\n");
+            "the system calls that the job needs: per list line and once more, a log open\nwith "
+            "O_NONBLOCK, its type asked (fstat) and the flag cleared (fcntl), so that no special "
+            "file can hang the\nprogram, its first read and close; a writev per line written; "
+            "bare: the same without fstat and fcntl;\ne/grep, e/rg, e/flr = engine / grep -F -f, "
+            "rg -F -f, floor; RSS: the engine's peak resident set\n");
         const auto timeOf = [&](const char* name) -> std::optional<double> {
             for (const auto& [caseName, time] : times) {
                 if (caseName == name) {

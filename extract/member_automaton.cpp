@@ -58,14 +58,26 @@ void MemberAutomaton::addEdge(State state, unsigned char byte, State child) {
     edges_[at] = {key, child};
 }
 
+// A counting sort of the states by their depth.
+std::vector<MemberAutomaton::State> MemberAutomaton::statesByDepth() const {
+    std::vector<std::uint32_t> firstOfDepth(
+        *std::max_element(depths_.begin(), depths_.end()) + std::size_t{2}, 0);
+    for (const std::uint32_t depth : depths_) {
+        ++firstOfDepth[depth + 1];
+    }
+    std::partial_sum(firstOfDepth.begin(), firstOfDepth.end(), firstOfDepth.begin());
+    std::vector<State> byDepth(depths_.size());
+    for (State state = 0; state < depths_.size(); ++state) {
+        byDepth[firstOfDepth[depths_[state]]++] = state;
+    }
+    return byDepth;
+}
+
 // States in order of depth: a state's failure is the state of its parent's failure stepped
 // by its own byte, and both are shallower. The texts that end at a state are its own, if any,
 // and then those that end at its failure.
 void MemberAutomaton::finish() {
-    std::vector<State> byDepth(parents_.size());
-    std::iota(byDepth.begin(), byDepth.end(), State{0});
-    std::stable_sort(byDepth.begin(), byDepth.end(),
-                     [&](State a, State b) { return depths_[a] < depths_[b]; });
+    const std::vector<State> byDepth = statesByDepth();
     fail_.assign(parents_.size(), start);
     for (const State state : byDepth) {
         if (depths_[state] < 2) {

@@ -63,6 +63,7 @@ class MemberAutomaton {
         return static_cast<std::size_t>((key * 0x9E3779B1U) >> edgeShift_) & edgeMask_;
     }
     void addEdge(State state, unsigned char byte, State child);
+    std::vector<State> statesByDepth() const;
 
     std::size_t stateBound_;
     std::uint32_t fromStart_[256] = {};

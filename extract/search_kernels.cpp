@@ -219,11 +219,15 @@ std::uint8_t bucketOf(std::string_view key) {
 void StartFilter::add(std::string_view key) {
     const std::uint8_t bucket = bucketOf(key);
     for (std::size_t byte = 0; byte < nibbleBytes; ++byte) {
-        for (unsigned nibble = 0; nibble < 16; ++nibble) {
-            const unsigned value = byte < key.size() ? static_cast<unsigned char>(key[byte]) : 0U;
-            const bool any = byte >= key.size(); // a shorter key allows any byte there
-            lowNibbles_[byte][nibble] |= any || (value & 15) == nibble ? bucket : 0;
-            highNibbles_[byte][nibble] |= any || value >> 4 == nibble ? bucket : 0;
+        if (byte < key.size()) {
+            const unsigned value = static_cast<unsigned char>(key[byte]);
+            lowNibbles_[byte][value & 15] |= bucket;
+            highNibbles_[byte][value >> 4] |= bucket;
+            continue;
+        }
+        for (unsigned nibble = 0; nibble < 16; ++nibble) { // a shorter key allows any byte there
+            lowNibbles_[byte][nibble] |= bucket;
+            highNibbles_[byte][nibble] |= bucket;
         }
     }
     const std::uint32_t mask = maskOfLength(key.size());

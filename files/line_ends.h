@@ -5,6 +5,9 @@
 // pair holds nothing, so code that looks for text inside lines may treat either byte alone as
 // a line end.
 
+#include <cstdint>
+#include <cstring>
+
 constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';
 constexpr char endOfDataMark = 26;
@@ -13,8 +16,31 @@ constexpr bool isLineEnd(char c) {
     return c == carriageReturn || c == lineFeed;
 }
 
+namespace LineEndWords {
+
+// Eight bytes at a time: whether a word holds a carriage return or a line feed (exact, so
+// that only a word that holds one is then read byte by byte).
+using Word = std::uint64_t;
+constexpr Word ones = ~Word{0} / 255;
+constexpr Word highBits = ones * 0x80;
+
+constexpr bool hasZeroByte(Word word) {
+    return ((word - ones) & ~word & highBits) != 0;
+}
+
+inline bool holdsLineEnd(const char* at) {
+    Word word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return hasZeroByte(word ^ (ones * carriageReturn)) || hasZeroByte(word ^ (ones * lineFeed));
+}
+
+} // namespace LineEndWords
+
 // The first line end in [begin, end), or end when there is none.
 inline const char* findLineEnd(const char* begin, const char* end) {
+    while (end - begin >= 8 && !LineEndWords::holdsLineEnd(begin)) {
+        begin += 8;
+    }
     while (begin != end && !isLineEnd(*begin)) {
         ++begin;
     }
@@ -23,6 +49,9 @@ inline const char* findLineEnd(const char* begin, const char* end) {
 
 // The last line end in [begin, end), or nullptr when there is none.
 inline const char* findLastLineEnd(const char* begin, const char* end) {
+    while (end - begin >= 8 && !LineEndWords::holdsLineEnd(end - 8)) {
+        end -= 8;
+    }
     while (end != begin) {
         if (isLineEnd(*--end)) {
             return end;
