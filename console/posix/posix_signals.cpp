@@ -184,16 +184,26 @@ void drainWakeFd() {
     }
 }
 
+namespace {
+
+// The events are looked for at every print item: a plain load first, so that the usual case
+// (nothing happened) costs no locked exchange.
+bool take(Flag& flag) {
+    return flag.load(std::memory_order_relaxed) && flag.exchange(false);
+}
+
+} // namespace
+
 bool takeBreak() {
-    return breakFlag.exchange(false);
+    return take(breakFlag);
 }
 
 bool takeResized() {
-    return resizedFlag.exchange(false);
+    return take(resizedFlag);
 }
 
 bool takeContinued() {
-    return continuedFlag.exchange(false);
+    return take(continuedFlag);
 }
 
 bool endRequested() {
