@@ -131,10 +131,11 @@ std::vector<std::string> linesOf(const std::string& path) {
     return lines;
 }
 
-// One open of the log as the program must make it: with O_NONBLOCK, so that no open can wait,
-// the type asked of the descriptor (anything but a regular file is refused), the flag cleared,
-// the first block read and the log closed. `checked` false leaves out the fstat and the fcntl,
-// for the figure of the bare opens.
+// One open of the log as the program must make it: with O_NONBLOCK, the type asked of the
+// descriptor and the flag cleared, then the first block read and the log closed. The program
+// cannot leave the check out: the name may lead to a FIFO or a terminal at any of its opens,
+// and such a file must be refused, not waited for. `checked` false leaves out the fstat and
+// the fcntl, for the figure of the bare opens (the floor before that check was made).
 void openLogOnce(const std::string& log, bool checked) {
     char block[128];
     const int fd =

@@ -190,7 +190,6 @@ void discardInput() {
 }
 
 bool takeBreak() {
-    takeEvents();
     return std::exchange(breakPending, false);
 }
 

@@ -40,7 +40,8 @@ void wait(int timeoutMs);
 // Drops the keys typed and not yet taken.
 void discardInput();
 
-// True once per break (Ctrl+C or Ctrl+Break).
+// True once per break (Ctrl+C or Ctrl+Break) among the events taken so far (by endRequested,
+// service, printed or keepUp); takes no new events, so that a print item takes them once.
 bool takeBreak();
 void clearBreak();
 // The program must end: a signal or the console asked for it; stays set.

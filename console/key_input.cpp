@@ -111,7 +111,7 @@ KeyUnit takeKey() {
 }
 
 void checkBreak() {
-    checkEnd();
+    checkEnd(); // takes the console's events
     if (ConsoleSession::takeBreak()) {
         pendingExpansion.clear();
         ConsoleSession::discardInput();
