@@ -138,7 +138,6 @@ void present() {
 }
 
 void printed() {
-    service();
     if (pacing.printNow(port().now())) {
         present();
     }

@@ -23,7 +23,8 @@ void stop();
 
 // Makes the console show the grid now.
 void present();
-// After a print item: acts on events, and presents the changes at a bounded rate.
+// After a print item: presents the changes at a bounded rate. The item's break check has
+// just acted on the events, so they are not taken again here.
 void printed();
 // Acts on the events the console reports: a window change shows the grid or the request.
 void service();
