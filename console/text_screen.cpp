@@ -87,6 +87,16 @@ void moveCursor(int row, int column) {
 }
 
 void writeText(std::string_view text) {
+    if (!model.wrapPending && model.column + static_cast<int>(text.size()) <= columns) {
+        // The usual case, a text that ends before the row's last cell: no wrap to look for.
+        GridCell* cell = &cellAtCursor();
+        for (const char c : text) {
+            *cell++ = GridCell{static_cast<unsigned char>(c),
+                               static_cast<unsigned char>(model.colour), false};
+        }
+        model.column += static_cast<int>(text.size());
+        return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         settleWrap();
         cellAtCursor() = GridCell{static_cast<unsigned char>(text[i]),
