@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -11,9 +12,14 @@
 namespace ProcState {
 namespace {
 
+// Empty when the process is gone, also when it ends during the read, which then fails (ESRCH).
 std::string procFile(pid_t pid, const char* name) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    try {
+        std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
 }
 
 // The value after "key:" in a /proc file of such lines; empty when there is none.
