@@ -143,12 +143,6 @@ void printed() {
     }
 }
 
-void service() {
-    if (active) {
-        takeEvents();
-    }
-}
-
 bool keepUp() {
     if (!active) {
         return false;

@@ -26,8 +26,6 @@ void present();
 // After a print item: presents the changes at a bounded rate. The item's break check has
 // just acted on the events, so they are not taken again here.
 void printed();
-// Acts on the events the console reports: a window change shows the grid or the request.
-void service();
 // During long work between print items, as often as the work likes: every few milliseconds it
 // acts on the events and shows the changes held back once they are due. Returns whether the
 // program must end.
@@ -41,11 +39,12 @@ void wait(int timeoutMs);
 // Drops the keys typed and not yet taken.
 void discardInput();
 
-// True once per break (Ctrl+C or Ctrl+Break) among the events taken so far (by endRequested,
-// service, printed or keepUp); takes no new events, so that a print item takes them once.
+// True once per break (Ctrl+C or Ctrl+Break) among the events taken so far (by endRequested
+// or keepUp); takes no new events, so that a print item takes them once.
 bool takeBreak();
 void clearBreak();
-// The program must end: a signal or the console asked for it; stays set.
+// Takes the console's events (a window change shows the grid or the request), then tells
+// whether the program must end: a signal or the console asked for it; stays set.
 bool endRequested();
 
 } // namespace ConsoleSession

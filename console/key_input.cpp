@@ -60,11 +60,10 @@ void checkEnd() {
     }
 }
 
-// One wait for the console: shows the grid first.
+// One wait for the console: shows the grid first; the end check takes what it reported.
 void waitForConsole() {
     ConsoleSession::wait(-1);
     checkEnd();
-    ConsoleSession::service();
 }
 
 } // namespace
@@ -83,8 +82,7 @@ void assignFunctionKey(int key, std::string_view text) {
 }
 
 std::optional<KeyUnit> pollKey() {
-    checkEnd();
-    ConsoleSession::service();
+    checkEnd(); // takes the console's events
     if (!unitReady()) {
         ConsoleSession::present();
         return std::nullopt;
