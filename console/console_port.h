@@ -77,7 +77,7 @@ class ConsolePort {
     // Called every few milliseconds during long work, which neither reads nor writes the
     // console: a console that would notice its loss only by reading or writing looks for it
     // here, and the next takeEvents reports it.
-    virtual void lookForLoss() {}
+    virtual void heartbeat() {}
     // A monotonic clock, in milliseconds.
     virtual std::int64_t now() = 0;
 };

@@ -13,7 +13,7 @@ namespace {
 constexpr unsigned char escCode = 27;
 // How often long work looks at the console: often enough that held-back changes are shown
 // within 50 ms and an end is acted on at once, seldom enough to cost the work nothing.
-constexpr std::int64_t workLookMs = 5;
+constexpr std::int64_t heartbeatMs = 5;
 
 std::unique_ptr<ConsolePort> console;
 bool active = false;
@@ -22,7 +22,7 @@ bool breakPending = false;
 bool ended = false;
 std::optional<KeyUnit> nextKey; // taken from the console, not yet by the program
 OutputPacing pacing;
-std::int64_t nextWorkLook = 0;
+std::int64_t nextHeartbeat = 0;
 
 bool fitsGrid(ConsoleSize size) {
     return size.rows >= gridRows && size.columns >= gridColumns;
@@ -108,7 +108,7 @@ void usePort(std::unique_ptr<ConsolePort> replacement) {
     ended = false;
     nextKey.reset();
     pacing = OutputPacing{};
-    nextWorkLook = 0;
+    nextHeartbeat = 0;
 }
 
 void start() {
@@ -143,14 +143,14 @@ void printed() {
     }
 }
 
-bool keepUp() {
+bool heartbeat() {
     if (!active) {
         return false;
     }
     const std::int64_t now = port().now();
-    if (now >= nextWorkLook) {
-        nextWorkLook = now + workLookMs;
-        port().lookForLoss();
+    if (now >= nextHeartbeat) {
+        nextHeartbeat = now + heartbeatMs;
+        port().heartbeat();
         takeEvents();
         if (pacing.due(now)) {
             present();

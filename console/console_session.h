@@ -29,7 +29,7 @@ void printed();
 // During long work between print items, as often as the work likes: every few milliseconds it
 // acts on the events and shows the changes held back once they are due. Returns whether the
 // program must end.
-bool keepUp();
+bool heartbeat();
 
 // Whether a key unit can be taken; takes nothing.
 bool keyReady();
@@ -40,7 +40,7 @@ void wait(int timeoutMs);
 void discardInput();
 
 // True once per break (Ctrl+C or Ctrl+Break) among the events taken so far (by endRequested
-// or keepUp); takes no new events, so that a print item takes them once.
+// or heartbeat); takes no new events, so that a print item takes them once.
 bool takeBreak();
 void clearBreak();
 // Takes the console's events (a window change shows the grid or the request), then tells

@@ -34,8 +34,8 @@ void printNumber(double value) {
     printItem(TextScreen::formatNumber(value));
 }
 
-void keepCurrent() {
-    if (ConsoleSession::keepUp()) {
+void heartbeat() {
+    if (ConsoleSession::heartbeat()) {
         throw BreakRequest{};
     }
 }

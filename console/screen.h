@@ -17,6 +17,6 @@ void printNumber(double value);        // break check, formatted number as print
 // During long work between print items: ends the program (BreakRequest) when a signal or the
 // console asks for it, and shows the changes that the output pacing held back once they are
 // due. A break (Ctrl+C) waits for the next print item. Cheap; call it often.
-void keepCurrent();
+void heartbeat();
 
 } // namespace Screen

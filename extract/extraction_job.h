@@ -38,5 +38,5 @@ class RunObserver {
     virtual void runFinished(const RunCount& count) = 0;
     // Often while the run works: once per block of the log read and per block of kept lines
     // written, with only whole lines in the output. Whatever it raises ends the run there.
-    virtual void working() {}
+    virtual void heartbeat() {}
 };

@@ -29,15 +29,15 @@ std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& 
                        LineFile& replayLog) {
     if (group.size() == 1) {
         findMemberRecords(scanLog, group[0], job.modeFilter, job.uniqueOnly, run.writer(),
-                          run.blockDone());
+                          run.heartbeat());
         return 1;
     }
     GroupScan scan(group, job.modeFilter, job.uniqueOnly, limits.recordBytes);
-    scan.run(scanLog, run.writer(), run.blockDone());
+    scan.run(scanLog, run.writer(), run.heartbeat());
     for (std::size_t member = 1; member < scan.servedMembers(); ++member) {
         reopenLog(replayLog, scanLog, job.logName);
         run.announce(group[member]);
-        scan.replay(member, run.writer(), run.blockDone());
+        scan.replay(member, run.writer(), run.heartbeat());
     }
     return scan.servedMembers();
 }

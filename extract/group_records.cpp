@@ -49,11 +49,11 @@ void GroupRecords::giveUpMembersFor(std::size_t extraBytes) {
 }
 
 void GroupRecords::replay(std::size_t member, const RecordSink& onRecord,
-                          const BlockDone& onBlock) const {
+                          const Heartbeat& heartbeat) const {
     const std::string& kept = lines_[member];
     for (std::size_t at = 0, handedOn = 0; at < kept.size(); ++handedOn) {
         if (handedOn > 0 && handedOn % linesPerBlock == 0) {
-            onBlock();
+            heartbeat();
         }
         LineLength length = 0;
         std::memcpy(&length, kept.data() + at, sizeof length);

@@ -20,9 +20,9 @@ class GroupRecords {
     void add(std::size_t member, std::string_view line);
     // The members still in the group, counted from the first.
     std::size_t members() const { return members_; }
-    // Hands the member's lines on in the order they were added, calling onBlock after each
+    // Hands the member's lines on in the order they were added, calling heartbeat after each
     // block of them.
-    void replay(std::size_t member, const RecordSink& onRecord, const BlockDone& onBlock) const;
+    void replay(std::size_t member, const RecordSink& onRecord, const Heartbeat& heartbeat) const;
 
   private:
     void giveUpMembersFor(std::size_t extraBytes);

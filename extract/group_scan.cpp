@@ -3,19 +3,19 @@
 #include "files/line_file_error.h"
 
 GroupScan::GroupScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
-                     bool firstOnly, std::size_t recordBytes)
+                     bool uniqueOnly, std::size_t recordBytes)
     : matcher_(members), records_(matcher_.members(), recordBytes), modeFilter_(modeFilter),
-      firstOnly_(firstOnly), found_(matcher_.members(), false), searching_(matcher_.members()),
+      uniqueOnly_(uniqueOnly), found_(matcher_.members(), false), searching_(matcher_.members()),
       served_(matcher_.members()) {}
 
 // Reads as every member's own pass does, whole lines at a time, so that a failure comes at the
 // same read; in first-only mode it stops once every member has its line.
-void GroupScan::run(LineFile& log, const RecordSink& firstMemberSink, const BlockDone& onBlock) {
+void GroupScan::run(LineFile& log, const RecordSink& firstMemberSink, const Heartbeat& heartbeat) {
     const AcceptedLine onAccepted = [&](std::size_t member, std::string_view line) {
         accept(member, line, firstMemberSink);
     };
-    while (!firstOnly_ || searching_ > 0) {
-        onBlock();
+    while (!uniqueOnly_ || searching_ > 0) {
+        heartbeat();
         std::string_view lines;
         try {
             if (log.atEnd()) {
@@ -44,7 +44,7 @@ void GroupScan::accept(std::size_t member, std::string_view line,
             return;
         }
     }
-    if (firstOnly_) {
+    if (uniqueOnly_) {
         found_[member] = true;
         --searching_;
         matcher_.retire(member);
@@ -56,15 +56,15 @@ void GroupScan::leaveOutDroppedMembers() {
     while (served_ > records_.members()) {
         --served_;
         matcher_.retire(served_);
-        if (firstOnly_ && !found_[served_]) {
+        if (uniqueOnly_ && !found_[served_]) {
             --searching_;
         }
     }
 }
 
 void GroupScan::replay(std::size_t member, const RecordSink& onRecord,
-                       const BlockDone& onBlock) const {
-    records_.replay(member, onRecord, onBlock);
+                       const Heartbeat& heartbeat) const {
+    records_.replay(member, onRecord, heartbeat);
     if (metFailure(member)) {
         std::rethrow_exception(logFailure_);
     }
@@ -72,5 +72,5 @@ void GroupScan::replay(std::size_t member, const RecordSink& onRecord,
 
 // A member's own pass meets the failure unless it stopped at its line before.
 bool GroupScan::metFailure(std::size_t member) const {
-    return logFailure_ && !(firstOnly_ && found_[member]);
+    return logFailure_ && !(uniqueOnly_ && found_[member]);
 }

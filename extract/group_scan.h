@@ -19,16 +19,16 @@ class GroupScan {
     // The texts must outlive the scan. recordBytes bounds the lines kept; members whose lines
     // do not fit, or that the matcher cannot take, are left out of the group (servedMembers).
     GroupScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
-              bool firstOnly, std::size_t recordBytes);
+              bool uniqueOnly, std::size_t recordBytes);
 
-    // Reads the log from where it stands, calling onBlock before each read. Fails where the
+    // Reads the log from where it stands, calling heartbeat before each read. Fails where the
     // first member's own pass would fail, after its lines were handed on.
-    void run(LineFile& log, const RecordSink& firstMemberSink, const BlockDone& onBlock);
+    void run(LineFile& log, const RecordSink& firstMemberSink, const Heartbeat& heartbeat);
     // How many members, from the first, the pass served; at least 1.
     std::size_t servedMembers() const { return records_.members(); }
     // Hands on a served member's lines (not the first's), in log order, and then fails if its
-    // own pass would have failed. Calls onBlock after each block of lines.
-    void replay(std::size_t member, const RecordSink& onRecord, const BlockDone& onBlock) const;
+    // own pass would have failed. Calls heartbeat after each block of lines.
+    void replay(std::size_t member, const RecordSink& onRecord, const Heartbeat& heartbeat) const;
 
   private:
     void accept(std::size_t member, std::string_view line, const RecordSink& firstMemberSink);
@@ -38,7 +38,7 @@ class GroupScan {
     GroupMatcher matcher_;
     GroupRecords records_;
     std::string_view modeFilter_;
-    bool firstOnly_;
+    bool uniqueOnly_;
     std::vector<bool> found_; // first-only: the member has its line
     std::size_t searching_;   // first-only: served members still without their line
     std::size_t served_;      // members the matcher still looks for

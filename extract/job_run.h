@@ -23,7 +23,7 @@ class JobRun {
     // Writes an accepted line to the output and counts it.
     const RecordSink& writer() const { return writeRecord_; }
     // Reports a block of work done.
-    const BlockDone& blockDone() const { return reportWork_; }
+    const Heartbeat& heartbeat() const { return heartbeat_; }
 
     // Once the log is closed: closes the list and the output, reports the end and returns the
     // counts.
@@ -48,5 +48,5 @@ class JobRun {
         output_.writeLine(line);
         ++count_.linesWritten;
     };
-    const BlockDone reportWork_ = [this] { report_.working(); };
+    const Heartbeat heartbeat_ = [this] { report_.heartbeat(); };
 };

@@ -30,9 +30,9 @@ std::size_t findMember(std::string_view lines, std::size_t from, std::string_vie
 // at a line boundary, so the rules are given that occurrence without searching the line again. Only
 // the lines around occurrences are cut out; the rest of the log is passed over a buffer at a time.
 void findMemberRecords(LineFile& log, std::string_view member, std::string_view modeFilter,
-                       bool firstOnly, const RecordSink& onRecord, const BlockDone& onBlock) {
+                       bool uniqueOnly, const RecordSink& onRecord, const Heartbeat& heartbeat) {
     while (!log.atEnd()) {
-        onBlock();
+        heartbeat();
         const std::string_view lines = log.readWholeLines();
         if (member.empty()) {
             continue;
@@ -43,7 +43,7 @@ void findMemberRecords(LineFile& log, std::string_view member, std::string_view 
             const std::size_t at = lines.data() + from - line.data();
             if (MatchRules::acceptsOccurrence(line, at, member.size(), modeFilter)) {
                 onRecord(line);
-                if (firstOnly) {
+                if (uniqueOnly) {
                     return;
                 }
             }

@@ -10,11 +10,11 @@ using RecordSink = std::function<void(std::string_view line)>;
 
 // Called between blocks of the work (a block of the log read, a block of kept lines written),
 // where only whole lines have been handed on.
-using BlockDone = std::function<void()>;
+using Heartbeat = std::function<void()>;
 
 // One member's pass over the log: reads the log from where it stands to its end and hands every
-// line that MatchRules accepts for the member to onRecord, in log order. With firstOnly it stops
+// line that MatchRules accepts for the member to onRecord, in log order. With uniqueOnly it stops
 // reading at the first accepted line. Fails as reading the log line by line would, at the same
-// line: the lines accepted before a failure have been handed on. Calls onBlock before each read.
+// line: the lines accepted before a failure have been handed on. Calls heartbeat before each read.
 void findMemberRecords(LineFile& log, std::string_view member, std::string_view modeFilter,
-                       bool firstOnly, const RecordSink& onRecord, const BlockDone& onBlock);
+                       bool uniqueOnly, const RecordSink& onRecord, const Heartbeat& heartbeat);

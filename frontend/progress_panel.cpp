@@ -131,8 +131,8 @@ void ProgressPanel::runFinished(const RunCount& count) {
     }
 }
 
-void ProgressPanel::working() {
-    Screen::keepCurrent();
+void ProgressPanel::heartbeat() {
+    Screen::heartbeat();
 }
 
 void ProgressPanel::drawFoundLine(std::uint64_t linesWritten) const {

@@ -19,7 +19,7 @@ class ProgressPanel : public RunObserver {
     // line up to the final count, so that it equals the number of lines in the output.
     void runFinished(const RunCount& count) override;
     // Keeps the screen current during the scans and ends the run when the program must end.
-    void working() override;
+    void heartbeat() override;
 
   private:
     void drawFoundLine(std::uint64_t linesWritten) const;

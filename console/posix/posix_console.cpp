@@ -128,7 +128,7 @@ class Terminal : public ConsolePort {
     }
 
     // A terminal that has hung up counts as lost; typed keys stay where they are.
-    void lookForLoss() override {
+    void heartbeat() override {
         pollfd fd{in, 0, 0};
         if (open_ && poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
             lost_ = true;

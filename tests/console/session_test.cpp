@@ -103,10 +103,10 @@ TEST_F(Session, WorkEndsAtAnEndRequestButLeavesABreakToTheNextPrint) {
     setUpScreen();
     clearScreen();
     ConsoleTesting::requestBreak();
-    EXPECT_NO_THROW(Screen::keepCurrent());
+    EXPECT_NO_THROW(Screen::heartbeat());
     EXPECT_THROW(printText("next"), BreakRequest);
     ConsoleTesting::requestEnd();
-    EXPECT_THROW(Screen::keepCurrent(), BreakRequest);
+    EXPECT_THROW(Screen::heartbeat(), BreakRequest);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
 struct Query {
     std::string member;
     std::string modeFilter;
-    bool firstOnly;
+    bool uniqueOnly;
 };
 
 // The pass as plainly described: every log line read in turn and put to the match rules.
@@ -45,7 +45,7 @@ Outcome lineByLine(const std::string& path, const Query& query) {
             const std::string line = log.readLine();
             if (PerMember::acceptsRecord(line, query.member, query.modeFilter)) {
                 outcome.records.push_back(line);
-                if (query.firstOnly) {
+                if (query.uniqueOnly) {
                     break;
                 }
             }
@@ -62,7 +62,7 @@ Outcome scanned(const std::string& path, const Query& query, std::size_t blockSi
     log.openForReading(path);
     try {
         findMemberRecords(
-            log, query.member, query.modeFilter, query.firstOnly,
+            log, query.member, query.modeFilter, query.uniqueOnly,
             [&](std::string_view line) { outcome.records.emplace_back(line); }, [] {});
     } catch (const LineFileError&) {
         outcome.failed = true;
@@ -88,7 +88,7 @@ void expectSameAsLineByLine(const std::string& path, const std::vector<Query>& q
         const Outcome expected = lineByLine(path, query);
         for (std::size_t block : blockSizes) {
             SCOPED_TRACE("member [" + query.member + "], mode [" + query.modeFilter + "], " +
-                         (query.firstOnly ? "first only" : "all") + ", block " +
+                         (query.uniqueOnly ? "unique" : "all") + ", block " +
                          std::to_string(block));
             EXPECT_EQ(scanned(path, query, block), expected);
         }

@@ -20,13 +20,13 @@ struct Outcome {
 };
 
 Outcome expectedPass(const std::string& log, const std::string& member, const std::string& mode,
-                     bool firstOnly) {
+                     bool uniqueOnly) {
     const Reference::Lines lines = Reference::cutLines(log);
     Outcome outcome;
     for (const std::string& line : lines.lines) {
         if (Reference::accepts(line, member, mode)) {
             outcome.records.push_back(line);
-            if (firstOnly) {
+            if (uniqueOnly) {
                 return outcome;
             }
         }
@@ -49,17 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t options = input.byte();
     const std::string member = asMember(input.take(options % 8));
     const std::string mode = input.take(input.byte() % 4);
-    const bool firstOnly = (options & 8) != 0;
+    const bool uniqueOnly = (options & 8) != 0;
     const bool longLines = (options & 16) != 0;
     const std::string log = longLines ? input.runs() : input.rest();
 
-    const Outcome expected = expectedPass(log, member, mode, firstOnly);
+    const Outcome expected = expectedPass(log, member, mode, uniqueOnly);
     LineFile file(blockSizeFrom(blockChoice, longLines));
     file.openForReading(scratchFile("log", log));
     Outcome scanned;
     try {
         findMemberRecords(
-            file, member, mode, firstOnly,
+            file, member, mode, uniqueOnly,
             [&](std::string_view line) { scanned.records.emplace_back(line); }, [] {});
     } catch (const LineFileError&) {
         scanned.failed = true;

@@ -1,5 +1,5 @@
 // Output that the pacing holds back reaches the terminal while the program works on without
-// printing, as long as the work gives the console its chance (Screen::keepCurrent).
+// printing, as long as the work gives the console its chance (Screen::heartbeat).
 #include <chrono>
 #include <string>
 
@@ -33,7 +33,7 @@ int printThenWork() {
     Screen::printText("done");
     const auto workEnd = std::chrono::steady_clock::now() + 50ms;
     while (std::chrono::steady_clock::now() < workEnd) {
-        Screen::keepCurrent();
+        Screen::heartbeat();
     }
     sleep(3);
     Screen::restoreScreen();

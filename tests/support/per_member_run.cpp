@@ -31,7 +31,7 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, std::siz
         const std::string_view member = memberOf(listLine);
         run.announce(member);
         findMemberRecords(log, member, job.modeFilter, job.uniqueOnly, run.writer(),
-                          run.blockDone());
+                          run.heartbeat());
     }
     log.close();
     return run.finish();
