@@ -66,7 +66,7 @@ class ConsolePort {
     virtual void presentNotice(std::string_view text) = 0;
 
     // The next key unit typed; never waits.
-    virtual std::optional<KeyUnit> takeKey() = 0;
+    virtual std::optional<KeyUnit> pollKey() = 0;
     // Blocks without using the CPU until a key unit may be taken, an event is pending or
     // timeoutMs (-1: no limit) has passed.
     virtual void wait(int timeoutMs) = 0;

@@ -82,7 +82,7 @@ void waitForGrid() {
         if (events.breakKey || std::exchange(breakPending, false)) {
             giveUp();
         }
-        while (const std::optional<KeyUnit> key = port().takeKey()) {
+        while (const std::optional<KeyUnit> key = port().pollKey()) {
             if (key->code == escCode) {
                 giveUp();
             }
@@ -161,12 +161,12 @@ bool heartbeat() {
 
 bool keyReady() {
     if (!nextKey) {
-        nextKey = port().takeKey();
+        nextKey = port().pollKey();
     }
     return nextKey.has_value();
 }
 
-std::optional<KeyUnit> takeKey() {
+std::optional<KeyUnit> pollKey() {
     keyReady();
     return std::exchange(nextKey, std::nullopt);
 }

@@ -33,7 +33,8 @@ bool heartbeat();
 
 // Whether a key unit can be taken; takes nothing.
 bool keyReady();
-std::optional<KeyUnit> takeKey();
+// The next key unit typed; never waits and leaves breaks to KeyInput.
+std::optional<KeyUnit> pollKey();
 // Waits for the console (a key, an event, or timeoutMs); shows the grid first.
 void wait(int timeoutMs);
 // Drops the keys typed and not yet taken.

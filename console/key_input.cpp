@@ -42,7 +42,7 @@ std::optional<KeyUnit> nextUnit() {
     if (!pendingExpansion.empty()) {
         return firstOfExpansion();
     }
-    const std::optional<KeyUnit> key = ConsoleSession::takeKey();
+    const std::optional<KeyUnit> key = ConsoleSession::pollKey();
     if (!key) {
         return key;
     }
@@ -91,14 +91,23 @@ std::optional<KeyUnit> pollKey() {
     return nextUnit();
 }
 
-void awaitKey() {
+void waitUntilKeyReady() {
     checkEnd();
     while (!unitReady()) {
         waitForConsole();
     }
 }
 
-KeyUnit takeKey() {
+KeyUnit waitForKey() {
+    for (;;) {
+        waitUntilKeyReady();
+        if (const std::optional<KeyUnit> unit = pollKey()) {
+            return *unit;
+        }
+    }
+}
+
+KeyUnit waitForKeyOrBreak() {
     for (;;) {
         checkBreak();
         if (const std::optional<KeyUnit> unit = nextUnit()) {

@@ -1,21 +1,30 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "console/key_unit.h"
 
-// The keyboard: key polls, function-key texts, line entry and the break request.
+// The keyboard as the program reads it: key units, the texts of function keys, and the break
+// key. Ctrl+C (Ctrl+Break on Windows) reaches the program only here: the backend reports it as
+// a console event, ConsoleSession holds it pending, and checkBreak acts on it, dropping the
+// typed keys and raising BreakRequest. checkBreak runs before every key is handed out and
+// before every print item (Screen); waitForKeyOrBreak also wakes for it. A signal that ends the
+// program, or a lost console, raises BreakRequest from every function here.
 namespace KeyInput {
 
 void resetKeys(); // no function-key texts, no pending expansion, no pending break
 void assignFunctionKey(int key, std::string_view text); // key 1..12
-// Never waits; a function key with a text gives the text's characters one by one.
+// Never blocks. A function key with a text gives the text's characters one by one; a pending
+// break raises BreakRequest only when a key is there to take.
 std::optional<KeyUnit> pollKey();
-void awaitKey();   // blocks (no CPU) until a key unit can be taken; takes nothing
-KeyUnit takeKey(); // waits for a key
-std::string readAnswer(std::string_view prompt);
-void checkBreak(); // raises BreakRequest when a break is pending or the program must end
+// Blocks, without CPU, until a key unit can be taken; takes nothing and leaves a break pending.
+void waitUntilKeyReady();
+// Blocks until a key comes and takes it; a break pending then raises BreakRequest (the menu).
+KeyUnit waitForKey();
+// Blocks until a key comes and takes it; a break raises BreakRequest at once (the line entry).
+KeyUnit waitForKeyOrBreak();
+// Raises BreakRequest when a break is pending or the program must end.
+void checkBreak();
 
 } // namespace KeyInput

@@ -5,7 +5,7 @@
 #include "console/key_input.h"
 #include "console/text_screen.h"
 
-namespace KeyInput {
+namespace LineEntry {
 namespace {
 
 constexpr std::size_t longestLine = 255;
@@ -19,13 +19,13 @@ class BlockCursor {
     BlockCursor& operator=(const BlockCursor&) = delete;
 };
 
-KeyUnit takeKeyWithCursor() {
+KeyUnit waitForKeyWithCursor() {
     const BlockCursor cursor;
-    return takeKey();
+    return KeyInput::waitForKeyOrBreak();
 }
 
 void eraseOne(std::string& line) {
-    if (line.empty() || (TextScreen::cursorRow() == 1 && TextScreen::cursorColumn() == 1)) {
+    if (line.empty()) {
         return;
     }
     line.pop_back();
@@ -40,7 +40,7 @@ std::string readAnswer(std::string_view prompt) {
     TextScreen::writeText(prompt);
     std::string line;
     for (;;) {
-        const KeyUnit unit = takeKeyWithCursor();
+        const KeyUnit unit = waitForKeyWithCursor();
         if (unit.code == 8 || (unit.code == 0 && unit.scanCode == ScanCode::left)) {
             eraseOne(line);
         } else if (unit.code == 27) {
@@ -71,4 +71,4 @@ std::string answerField(std::string_view line) {
     return std::string(line.substr(0, line.find(',')));
 }
 
-} // namespace KeyInput
+} // namespace LineEntry

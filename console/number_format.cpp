@@ -1,11 +1,10 @@
+#include "console/number_format.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "console/text_screen.h"
-
-namespace TextScreen {
 namespace {
 
 // The significant digits of a finite, non-zero magnitude to 7 places, without trailing zeros,
@@ -81,5 +80,3 @@ std::string formatNumber(double value) {
     }
     return sign + plainOrScientific(sevenDigits(magnitude)) + " ";
 }
-
-} // namespace TextScreen

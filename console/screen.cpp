@@ -1,8 +1,11 @@
 #include "console/screen.h"
 
+#include <string>
+
 #include "console/console_failure.h"
 #include "console/console_session.h"
 #include "console/key_input.h"
+#include "console/number_format.h"
 #include "console/text_screen.h"
 
 namespace Screen {
@@ -26,12 +29,19 @@ void restoreScreen() {
     ConsoleSession::stop();
 }
 
+std::string charOf(int code) {
+    if (code < 0 || code > 255) {
+        throw ConsoleFailure("character code " + std::to_string(code) + " is outside 0 to 255");
+    }
+    return std::string(1, static_cast<char>(code));
+}
+
 void printText(std::string_view text) {
     printItem(text);
 }
 
 void printNumber(double value) {
-    printItem(TextScreen::formatNumber(value));
+    printItem(formatNumber(value));
 }
 
 void heartbeat() {

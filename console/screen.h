@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The screen as the program's screens use it: the grid model on the console. It takes the
@@ -12,6 +13,8 @@ namespace Screen {
 void setUpScreen();
 // Shows the grid a last time and gives the console back; idempotent.
 void restoreScreen();
+// The one-character text of a code page 437 code, 0 to 255, for printText.
+std::string charOf(int code);
 void printText(std::string_view text); // break check, placement rule, text
 void printNumber(double value);        // break check, formatted number as printText
 // During long work between print items: ends the program (BreakRequest) when a signal or the

@@ -122,13 +122,6 @@ void endLine() {
     model.column = 1;
 }
 
-std::string charOf(int code) {
-    if (code < 0 || code > 255) {
-        throw ConsoleFailure("character code " + std::to_string(code) + " is outside 0 to 255");
-    }
-    return std::string(1, static_cast<char>(code));
-}
-
 void stepBack() {
     if (model.wrapPending) {
         model.wrapPending = false;

@@ -28,8 +28,6 @@ void writeText(std::string_view text); // no placement rule
 // into a row of its own, starts on the next row.
 void placeItem(std::size_t length);
 void endLine();
-std::string charOf(int code);
-std::string formatNumber(double value); // whole numbers are taken exactly up to 2^53
 void stepBack();
 void invertCell();
 

@@ -1,10 +1,10 @@
 #include "frontend/help_screen.h"
 
+#include "console/key_input.h"
 #include "console/pc_colours.h"
 #include "console/screen.h"
 #include "console/text_screen.h"
 #include "frontend/title_block.h"
-#include "frontend/wait_key.h"
 
 namespace {
 
@@ -52,5 +52,5 @@ void showHelpScreen() {
     TextScreen::setColour(PcColour::yellow);
     Screen::printText(closingLine);
     TextScreen::endLine();
-    waitForKey();
+    KeyInput::waitForKey();
 }

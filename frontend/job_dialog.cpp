@@ -1,6 +1,6 @@
 #include "frontend/job_dialog.h"
 
-#include "console/key_input.h"
+#include "console/line_entry.h"
 #include "console/text_screen.h"
 
 ExtractionJob runJobDialog(MenuChoice choice) {
@@ -9,11 +9,11 @@ ExtractionJob runJobDialog(MenuChoice choice) {
 
     TextScreen::endLine();
     TextScreen::endLine();
-    job.logName = KeyInput::readAnswer("Input log filename: ");
-    job.listName = KeyInput::readAnswer("Input Membership list filename:  ");
-    job.outName = KeyInput::readAnswer("Output filename: ");
+    job.logName = LineEntry::readAnswer("Input log filename: ");
+    job.listName = LineEntry::readAnswer("Input Membership list filename:  ");
+    job.outName = LineEntry::readAnswer("Output filename: ");
     TextScreen::endLine();
     job.modeFilter =
-        KeyInput::readAnswer("Select mode [Case sensitive, ENTER if no filter desired]: ");
+        LineEntry::readAnswer("Select mode [Case sensitive, ENTER if no filter desired]: ");
     return job;
 }

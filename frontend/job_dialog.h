@@ -1,7 +1,7 @@
 #pragma once
 
 #include "extract/extraction_job.h"
-#include "frontend/start_screen.h"
+#include "frontend/menu_choice.h"
 
 // The four questions below the menu (rows 13, 14, 15 and 17 when every answer fits on its row),
 // for the choice unique or allRecords. Answers are taken exactly as the line entry gives them;

@@ -36,7 +36,7 @@ constexpr int barCells = 40;
 // One character at one cell, followed by a line end.
 void putGlyph(int row, int column, int code) {
     TextScreen::moveCursor(row, column);
-    Screen::printText(TextScreen::charOf(code));
+    Screen::printText(Screen::charOf(code));
     TextScreen::endLine();
 }
 
@@ -163,7 +163,7 @@ void paintBarCells(int p) {
     for (int j = 1; j <= 2; ++j) {
         TextScreen::moveCursor(barRow, start + j + boxLeft);
         TextScreen::setColour(PcColour::yellow);
-        Screen::printText(TextScreen::charOf(fullBlock));
+        Screen::printText(Screen::charOf(fullBlock));
         TextScreen::endLine();
     }
 }

@@ -6,7 +6,6 @@
 #include "console/text_screen.h"
 #include "frontend/screen_layout.h"
 #include "frontend/title_block.h"
-#include "frontend/wait_key.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ void drawStartScreen() {
 
 MenuChoice waitMenuChoice() {
     for (;;) {
-        const KeyUnit key = waitForKey();
+        const KeyUnit key = KeyInput::waitForKey();
         for (const MenuKey& entry : menuKeys) {
             if (key == entry.unit) {
                 return entry.choice;

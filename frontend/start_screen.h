@@ -1,6 +1,6 @@
 #pragma once
 
-enum class MenuChoice { unique, allRecords, help, quit };
+#include "frontend/menu_choice.h"
 
 // The start sequence: takes over the screen, resets the keyboard, gives F1, F2 and F10 their
 // texts and draws the title block and the menu. Ends with the cursor at row 11, column 1 and

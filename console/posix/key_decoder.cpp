@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "console/pc_keys.h"
+
 namespace KeyDecoder {
 namespace {
 

@@ -102,7 +102,7 @@ class Terminal : public ConsolePort {
         }
     }
 
-    std::optional<KeyUnit> takeKey() override {
+    std::optional<KeyUnit> pollKey() override {
         fill();
         return bytes_.take(monotonicMs(), TerminalMode::eraseCode());
     }

@@ -180,7 +180,7 @@ class WindowsConsole final : public ConsolePort {
         shown_.reset();
     }
 
-    std::optional<KeyUnit> takeKey() override {
+    std::optional<KeyUnit> pollKey() override {
         readPendingRecords();
         if (keys_.empty()) {
             return std::nullopt;

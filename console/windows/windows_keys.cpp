@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "console/pc_keys.h"
 #include "console/windows/wide_glyphs.h"
 
 namespace WindowsKeys {

@@ -5,6 +5,7 @@
 
 #include "console/console_failure.h"
 #include "console/key_input.h"
+#include "console/line_entry.h"
 #include "console/screen.h"
 #include "console/text_screen.h"
 
@@ -62,7 +63,7 @@ void runDemo() {
     drawGlyphs();
     moveCursor(19, 1);
     setColour(7);
-    const std::string answer = KeyInput::readAnswer("Type a name (ESC erases, Enter ends): ");
+    const std::string answer = LineEntry::readAnswer("Type a name (ESC erases, Enter ends): ");
     setColour(14);
     printText("Answer:");
     for (const char byte : answer) {
@@ -70,7 +71,7 @@ void runDemo() {
     }
     endLine();
     printText("Press any key to end.");
-    KeyInput::awaitKey();
+    KeyInput::waitUntilKeyReady();
     KeyInput::pollKey();
 }
 

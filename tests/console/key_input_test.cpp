@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console_failure.h"
+#include "console/pc_keys.h"
 #include "console/screen.h"
 #include "console_fixture.h"
 
@@ -109,26 +110,26 @@ TEST_F(Keys, ResetEmptiesTextsAndExpansionButKeepsTypeAhead) {
     EXPECT_EQ(pollKey(), extended(59));
 }
 
-TEST_F(Keys, TakeKeyGivesEveryUnitAsTyped) {
+TEST_F(Keys, WaitForKeyOrBreakGivesEveryUnitAsTyped) {
     typeText("A\x08\r");
     pressKey(Key::right);
-    EXPECT_EQ(takeKey(), character('A'));
-    EXPECT_EQ(takeKey(), character(8));
-    EXPECT_EQ(takeKey(), character(13));
-    EXPECT_EQ(takeKey(), extended(77));
+    EXPECT_EQ(waitForKeyOrBreak(), character('A'));
+    EXPECT_EQ(waitForKeyOrBreak(), character(8));
+    EXPECT_EQ(waitForKeyOrBreak(), character(13));
+    EXPECT_EQ(waitForKeyOrBreak(), extended(77));
 }
 
-TEST_F(Keys, AwaitKeyTakesNothing) {
+TEST_F(Keys, WaitUntilKeyReadyTakesNothing) {
     typeText("z");
-    awaitKey();
-    awaitKey();
+    waitUntilKeyReady();
+    waitUntilKeyReady();
     EXPECT_EQ(pollKey(), character('z'));
 }
 
-TEST_F(Keys, AwaitKeyLeavesABreakWhileWaitingToThePoll) {
+TEST_F(Keys, WaitUntilKeyReadyLeavesABreakToThePoll) {
     ConsoleTesting::breakWhileWaiting();
     typeText("z");
-    EXPECT_NO_THROW(awaitKey());
+    EXPECT_NO_THROW(waitUntilKeyReady());
     EXPECT_THROW(pollKey(), BreakRequest);
 }
 
@@ -152,17 +153,17 @@ TEST_F(Keys, BreakDiscardsThePendingExpansion) {
     EXPECT_EQ(pollKey(), std::nullopt);
 }
 
-TEST_F(Keys, BreakEndsTakeKeyAtOnceEvenWithKeysWaiting) {
+TEST_F(Keys, BreakEndsWaitForKeyOrBreakAtOnceEvenWithKeysWaiting) {
     typeText("abc");
     ConsoleTesting::requestBreak();
-    EXPECT_THROW(takeKey(), BreakRequest);
+    EXPECT_THROW(waitForKeyOrBreak(), BreakRequest);
     EXPECT_EQ(pollKey(), std::nullopt);
 }
 
-TEST_F(Keys, BreakWhileTakeKeyWaitsEndsIt) {
+TEST_F(Keys, BreakWhileWaitForKeyOrBreakWaitsEndsIt) {
     ConsoleTesting::breakWhileWaiting();
     typeText("a"); // typed after the break: never taken by this wait
-    EXPECT_THROW(takeKey(), BreakRequest);
+    EXPECT_THROW(waitForKeyOrBreak(), BreakRequest);
 }
 
 TEST_F(Keys, ResetKeysClearsAPendingBreak) {
@@ -174,9 +175,9 @@ TEST_F(Keys, ResetKeysClearsAPendingBreak) {
 TEST_F(Keys, SignalToEndStopsEveryWaitAndPrintAndStaysSet) {
     typeText("k");
     ConsoleTesting::requestEnd();
-    EXPECT_THROW(awaitKey(), BreakRequest);
+    EXPECT_THROW(waitUntilKeyReady(), BreakRequest);
     EXPECT_THROW(pollKey(), BreakRequest);
-    EXPECT_THROW(takeKey(), BreakRequest);
+    EXPECT_THROW(waitForKeyOrBreak(), BreakRequest);
     EXPECT_THROW(Screen::printText("x"), BreakRequest);
     resetKeys();
     EXPECT_THROW(checkBreak(), BreakRequest);

@@ -7,12 +7,13 @@
 
 #include "console/console_failure.h"
 #include "console/key_input.h"
+#include "console/pc_keys.h"
 #include "console/text_screen.h"
 #include "console_fixture.h"
 
 using namespace TextScreen;
 using ConsoleTesting::typeText;
-using KeyInput::readAnswer;
+using LineEntry::readAnswer;
 using PcKeys::Key;
 
 namespace {
@@ -25,7 +26,7 @@ struct FieldCase {
 class AnswerField : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(AnswerField, FromTheTypedLine) {
-    EXPECT_EQ(KeyInput::answerField(GetParam().line), GetParam().answer);
+    EXPECT_EQ(LineEntry::answerField(GetParam().line), GetParam().answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(

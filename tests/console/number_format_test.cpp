@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/text_screen.h"
+#include "console/number_format.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct NumberCase {
 class NumberFormat : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberFormat, SignPlaceDigitsAndTrailingSpace) {
-    EXPECT_EQ(TextScreen::formatNumber(GetParam().value), GetParam().text);
+    EXPECT_EQ(formatNumber(GetParam().value), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "console/key_unit.h"
+#include "console/pc_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 
 #include "console/console_failure.h"
 #include "console/key_input.h"
+#include "console/line_entry.h"
 #include "console/screen.h"
 #include "console/text_screen.h"
 #include "proc_state.h"
@@ -71,9 +72,8 @@ TEST(Terminal, DrawsColouredGlyphsAndGivesTheSettingsBack) {
             showReady();
             TextScreen::setColour(14);
             TextScreen::moveCursor(10, 10);
-            Screen::printText(TextScreen::charOf(218) + TextScreen::charOf(196) +
-                              TextScreen::charOf(191));
-            KeyInput::takeKey();
+            Screen::printText(Screen::charOf(218) + Screen::charOf(196) + Screen::charOf(191));
+            KeyInput::waitForKeyOrBreak();
         });
     });
     ASSERT_TRUE(child.waitForOutput("\x1b[10;10H\x1b[0;93;40m\u250C\u2500\u2510"))
@@ -97,9 +97,9 @@ TEST(Terminal, WithoutUtf8TheBoxUsesTheLineDrawingSet) {
         return onConsole([] {
             showReady();
             TextScreen::moveCursor(10, 10);
-            Screen::printText(TextScreen::charOf(218) + TextScreen::charOf(196) +
-                              TextScreen::charOf(191) + "a" + TextScreen::charOf(130));
-            KeyInput::takeKey();
+            Screen::printText(Screen::charOf(218) + Screen::charOf(196) + Screen::charOf(191) +
+                              "a" + Screen::charOf(130));
+            KeyInput::waitForKeyOrBreak();
         });
     });
     ASSERT_TRUE(child.waitForOutput("\x1b[10;10H\x1b(0\x1b[0;97;40mlqk\x1b(Ba?")) << child.output();
@@ -139,7 +139,7 @@ class KeysThroughATerminal : public ::testing::Test {
             return onConsole([out, count] {
                 showReady();
                 for (int i = 0; i < count; ++i) {
-                    const KeyUnit unit = KeyInput::takeKey();
+                    const KeyUnit unit = KeyInput::waitForKeyOrBreak();
                     const std::string text =
                         std::to_string(unit.code) + "." + std::to_string(unit.scanCode) + " ";
                     [[maybe_unused]] const ssize_t n = write(out, text.data(), text.size());
@@ -194,7 +194,7 @@ TEST(Terminal, SmallWindowWaitsForTheGridAndDrawsWhenEnlarged) {
         useLocale("C.UTF-8");
         return onConsole([] {
             showReady();
-            KeyInput::takeKey();
+            KeyInput::waitForKeyOrBreak();
         });
     });
     ASSERT_TRUE(child.waitForOutput(
@@ -222,10 +222,10 @@ TEST(Terminal, WindowShrunkLaterIsRepaintedWhenLargeAgain) {
         useLocale("C.UTF-8");
         return onConsole([] {
             showReady();
-            KeyInput::awaitKey();
+            KeyInput::waitUntilKeyReady();
             KeyInput::pollKey();
             Screen::printText(" again");
-            KeyInput::takeKey();
+            KeyInput::waitForKeyOrBreak();
         });
     });
     ASSERT_TRUE(child.waitForOutput("ready"));
@@ -255,7 +255,7 @@ TEST_P(ProgramEnd, EndsTheKeyWaitAndGivesTheTerminalBack) {
         useLocale("C.UTF-8");
         return onConsole([] {
             showReady();
-            KeyInput::awaitKey();
+            KeyInput::waitUntilKeyReady();
         });
     });
     ASSERT_TRUE(child.waitForOutput("ready"));
@@ -279,7 +279,7 @@ TEST(Terminal, CtrlCBreaksTheLineEntryAtOnce) {
         useLocale("C.UTF-8");
         return onConsole([] {
             showReady();
-            KeyInput::readAnswer("name: ");
+            LineEntry::readAnswer("name: ");
         });
     });
     ASSERT_TRUE(child.waitForOutput("name: "));
@@ -294,7 +294,7 @@ TEST(Terminal, CtrlCInTheMenuActsWithTheNextKey) {
         return onConsole([] {
             showReady();
             for (;;) {
-                KeyInput::awaitKey();
+                KeyInput::waitUntilKeyReady();
                 if (KeyInput::pollKey() == KeyUnit{'q', 0}) {
                     return;
                 }
@@ -317,7 +317,7 @@ TEST(Terminal, ItemsPrintedJustBeforeALongPauseAreShownDuringIt) {
     PtyChild child(30, 80, [] {
         useLocale("C.UTF-8");
         showReady();
-        KeyInput::awaitKey();
+        KeyInput::waitUntilKeyReady();
         for (int i = 1; i <= 20; ++i) { // the items of one member
             TextScreen::moveCursor(15, 10);
             Screen::printText("item " + std::to_string(i) + "  ");
@@ -336,7 +336,7 @@ TEST(Terminal, KeyWaitUsesNoProcessorTime) {
         useLocale("C.UTF-8");
         return onConsole([] {
             showReady();
-            KeyInput::awaitKey();
+            KeyInput::waitUntilKeyReady();
         });
     });
     ASSERT_TRUE(child.waitForOutput("ready"));
@@ -356,7 +356,7 @@ TEST_P(FatalSignal, GivesTheTerminalBackBeforeTheProcessDies) {
     PtyChild child(30, 80, [] {
         useLocale("C.UTF-8");
         showReady();
-        KeyInput::awaitKey();
+        KeyInput::waitUntilKeyReady();
         return ok;
     });
     ASSERT_TRUE(child.waitForOutput("ready"));
@@ -389,7 +389,7 @@ TEST(Terminal, CtrlZGivesTheSettingsBackUnderAShellThatDoesNotAndFgResumes) {
             ProcState::waitUntil([] { return tcgetpgrp(STDIN_FILENO) == getpid(); });
             _exit(onConsole([] {
                 showReady();
-                KeyInput::takeKey();
+                KeyInput::waitForKeyOrBreak();
             }));
         }
         setpgid(job, job);
@@ -424,7 +424,7 @@ TEST(Terminal, WindowWithoutASizeIsMeasuredWithACursorReport) {
         useLocale("C.UTF-8");
         return onConsole([] {
             showReady();
-            KeyInput::takeKey();
+            KeyInput::waitForKeyOrBreak();
         });
     });
     ASSERT_TRUE(child.waitForOutput("\x1b[999;999H\x1b[6n"));

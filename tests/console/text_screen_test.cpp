@@ -9,6 +9,7 @@
 #include "console_fixture.h"
 
 using namespace TextScreen;
+using Screen::charOf;
 using Screen::printNumber;
 using Screen::printText;
 using Screen::setUpScreen;

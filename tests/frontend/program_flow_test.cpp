@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/pc_keys.h"
 #include "console_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/key_input.h"
+#include "console/pc_keys.h"
 #include "console_fixture.h"
 #include "frontend/error_screen.h"
 #include "frontend/help_screen.h"

@@ -23,7 +23,7 @@ int printThenWork() {
     Screen::setUpScreen();
     TextScreen::clearScreen();
     Screen::printText("ready");
-    KeyInput::awaitKey();
+    KeyInput::waitUntilKeyReady();
     for (int i = 1; i <= 200; ++i) {
         TextScreen::moveCursor(15, 10);
         Screen::printText("item " + std::to_string(i));

@@ -69,7 +69,7 @@ TEST(StopRace, ContinuationBeforeTheStopTookEffectCancelsTheStop) {
             TextScreen::moveCursor(2, 1);
             Screen::printText("going on");
             ConsoleSession::present();
-            KeyInput::awaitKey();
+            KeyInput::waitUntilKeyReady();
             Screen::restoreScreen();
             return 0;
         });

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console_port.h"
-#include "console/key_unit.h"
+#include "console/pc_keys.h"
 
 // Runs the console on an in-memory fake, for tests of code that draws or reads keys.
 namespace ConsoleTesting {

@@ -35,7 +35,7 @@ class FakeConsole : public ConsolePort {
         notice = text;
         allNotices += std::string(text) + "\n";
     }
-    std::optional<KeyUnit> takeKey() override {
+    std::optional<KeyUnit> pollKey() override {
         if (keys.empty() || !keys.front()) {
             return std::nullopt;
         }

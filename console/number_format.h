@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// A number as the run screen prints it: a sign place (space or "-"), up to 7 significant
+// digits, plain or in E notation, and a trailing space. Whole numbers are taken exactly up to
+// 2^53.
+std::string formatNumber(double value);

@@ -1,0 +1,4 @@
+#pragma once
+
+// What the start menu's keys ask for.
+enum class MenuChoice { unique, allRecords, help, quit };
