@@ -8,7 +8,6 @@
 #include "bench/timed_process.h"
 #include "extract/extraction_run.h"
 #include "files/line_file.h"
-#include "tests/support/per_member_run.h"
 
 #include <algorithm>
 #include <chrono>
@@ -197,7 +196,10 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
     if (what == "engine") {
         count = runExtraction(job, nullptr);
     } else if (what == "reference") {
-        count = PerMember::runExtraction(job, nullptr);
+        // Groups of one: every member reads the log in its own pass.
+        ScanLimits perMember;
+        perMember.groupMembers = 1;
+        count = runExtraction(job, nullptr, perMember);
     } else {
         return 2;
     }

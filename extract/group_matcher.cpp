@@ -29,8 +29,10 @@ unsigned filterBitsFor(std::size_t keys) {
 
 } // namespace
 
-GroupMatcher::GroupMatcher(const std::vector<std::string_view>& members)
-    : automaton_(stateBound, bytesOf(members)), filter_(filterBitsFor(members.size())) {
+GroupMatcher::GroupMatcher(const std::vector<std::string_view>& members,
+                           std::string_view modeFilter)
+    : automaton_(stateBound, bytesOf(members)), filter_(filterBitsFor(members.size())),
+      modeFilter_(modeFilter) {
     take(members);
     automaton_.finish();
 }
@@ -74,9 +76,7 @@ void GroupMatcher::retire(std::size_t member) {
     }
 }
 
-void GroupMatcher::scan(std::string_view lines, std::string_view modeFilter,
-                        const AcceptedLine& onAccepted) {
-    modeFilter_ = modeFilter;
+void GroupMatcher::scan(std::string_view lines, const AcceptedLine& onAccepted) {
     onAccepted_ = &onAccepted;
     ++scans_;
     scanStart_ = lines.data();

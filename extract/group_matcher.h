@@ -24,15 +24,15 @@ class GroupMatcher {
     // The texts must outlive the matcher. A member's index is its place in the vector; empty
     // members accept nothing, and a text may occur more than once. The matcher takes the
     // members from the first for as long as its automaton stays within its bound of states
-    // (members()); it looks for no other.
-    explicit GroupMatcher(const std::vector<std::string_view>& members);
+    // (members()); it looks for no other. The mode filter (empty: none) must outlive it too.
+    GroupMatcher(const std::vector<std::string_view>& members, std::string_view modeFilter);
 
     // How many members, from the first, the matcher looks for; at least 1 when there is one.
     std::size_t members() const { return textOf_.size(); }
 
     // Reports each accepted pair of member and line, line by line in log order. The lines are
     // whole lines with their line ends, as LineFile::readWholeLines gives them.
-    void scan(std::string_view lines, std::string_view modeFilter, const AcceptedLine& onAccepted);
+    void scan(std::string_view lines, const AcceptedLine& onAccepted);
 
     // The member takes no further lines.
     void retire(std::size_t member);
@@ -61,6 +61,7 @@ class GroupMatcher {
     std::vector<bool> retired_;
     MemberAutomaton automaton_;
     SearchKernels::StartFilter filter_;
+    const std::string_view modeFilter_;
 
     // The number of scans so far, the bytes of the last one, and the last line in them that
     // held a member. A line is known by the number of its scan and its place in the bytes.
@@ -69,6 +70,5 @@ class GroupMatcher {
     const char* scanEnd_ = nullptr;
     const char* lineStart_ = nullptr;
     const char* lineEnd_ = nullptr;
-    std::string_view modeFilter_;
     const AcceptedLine* onAccepted_ = nullptr;
 };

@@ -4,12 +4,12 @@
 
 GroupScan::GroupScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
                      bool uniqueOnly, std::size_t recordBytes)
-    : matcher_(members), records_(matcher_.members(), recordBytes), modeFilter_(modeFilter),
+    : matcher_(members, modeFilter), records_(matcher_.members(), recordBytes),
       uniqueOnly_(uniqueOnly), found_(matcher_.members(), false), searching_(matcher_.members()),
       served_(matcher_.members()) {}
 
 // Reads as every member's own pass does, whole lines at a time, so that a failure comes at the
-// same read; in first-only mode it stops once every member has its line.
+// same read; in unique mode it stops once every member has its line.
 void GroupScan::run(LineFile& log, const RecordSink& firstMemberSink, const Heartbeat& heartbeat) {
     const AcceptedLine onAccepted = [&](std::size_t member, std::string_view line) {
         accept(member, line, firstMemberSink);
@@ -26,7 +26,7 @@ void GroupScan::run(LineFile& log, const RecordSink& firstMemberSink, const Hear
             logFailure_ = std::current_exception();
             break;
         }
-        matcher_.scan(lines, modeFilter_, onAccepted);
+        matcher_.scan(lines, onAccepted);
     }
     if (metFailure(0)) {
         std::rethrow_exception(logFailure_);

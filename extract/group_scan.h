@@ -37,10 +37,9 @@ class GroupScan {
 
     GroupMatcher matcher_;
     GroupRecords records_;
-    std::string_view modeFilter_;
     bool uniqueOnly_;
-    std::vector<bool> found_; // first-only: the member has its line
-    std::size_t searching_;   // first-only: served members still without their line
+    std::vector<bool> found_; // unique mode: the member has its line
+    std::size_t searching_;   // unique mode: served members still without their line
     std::size_t served_;      // members the matcher still looks for
     std::exception_ptr logFailure_;
 };

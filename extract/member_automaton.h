@@ -24,7 +24,6 @@ class MemberAutomaton {
     std::uint32_t add(std::string_view text);
     // Links the failures, once every text has been added; steps are only taken after this.
     void finish();
-    std::size_t texts() const { return shorter_.size(); }
 
     // The state after reading `byte` in `state`.
     State step(State state, unsigned char byte) const {

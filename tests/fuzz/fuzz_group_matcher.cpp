@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string lines = input.rest();
 
     const std::vector<std::string_view> views(members.begin(), members.end());
-    GroupMatcher matcher(views);
+    GroupMatcher matcher(views, mode);
     std::vector<Pair> found;
-    matcher.scan(lines, mode, [&](std::size_t member, std::string_view line) {
+    matcher.scan(lines, [&](std::size_t member, std::string_view line) {
         found.emplace_back(static_cast<std::size_t>(line.data() - lines.data()), member);
     });
     FUZZ_CHECK(std::is_sorted(found.begin(), found.end(),
