@@ -22,6 +22,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -40,7 +41,11 @@ enum class Members {
     everyLine,    // a text on every contact line, so that a group's records pass their bound
     nested,       // A, AA, ... 800 A's, against a log of A's (ADVERSE)
     sharedStart,  // 190 A's and a number, against a log of A's (ADVERSE)
+    cyclic,       // every rotation of a cycle of letters, up to 120 bytes, against the cycle
 };
+
+// Which other tools a case times beside the engine.
+enum class Tools { none, ripgrep, both };
 
 struct BenchCase {
     const char* name;
@@ -48,42 +53,80 @@ struct BenchCase {
     Members kind;
     std::size_t members;
     int runs;
-    bool checked;  // the engine's output compared with the per-member reference run's
-    bool tools;    // grep and rg timed too
+    bool checked; // the engine's output compared with the per-member reference run's
+    Tools tools;
     bool terminal; // also time the whole program with its run screen (TERM)
 };
 
 constexpr std::size_t nestedMembers = 800;
 constexpr std::size_t sharedStartMembers = 32768;
 
+constexpr std::size_t cyclicMembers = 840;
+
 constexpr BenchCase cases[] = {
-    {"1", 20 * megabyte, Members::drawn, 1, 11, true, true, false},
-    {"10", 20 * megabyte, Members::drawn, 10, 11, true, true, false},
-    {"100", 20 * megabyte, Members::drawn, 100, 5, true, true, false},
-    {"1k", 20 * megabyte, Members::drawn, 1000, 5, true, true, false},
-    {"10k", 20 * megabyte, Members::drawn, 10000, 5, false, true, false},
-    {"100k", 20 * megabyte, Members::drawn, 100000, 5, false, true, true},
-    {"1k-200M", 200 * megabyte, Members::drawn, 1000, 3, false, true, true},
-    {"1k-1G", 1000 * megabyte, Members::drawn, 1000, 3, false, true, false},
-    {"DENSE", 20 * megabyte, Members::mostFrequent, denseMembers, 5, false, true, false},
-    {"BOUND", 20 * megabyte, Members::everyLine, 6, 3, false, true, false},
-    {"ADV1", 2 * megabyte, Members::nested, nestedMembers, 3, false, false, false},
-    {"ADV1x2", 4 * megabyte, Members::nested, nestedMembers, 3, false, false, false},
-    {"ADV2", 20 * megabyte, Members::sharedStart, sharedStartMembers, 3, false, false, false},
-    {"ADV2x2", 40 * megabyte, Members::sharedStart, sharedStartMembers, 3, false, false, false},
+    {"1", 20 * megabyte, Members::drawn, 1, 11, true, Tools::both, false},
+    {"10", 20 * megabyte, Members::drawn, 10, 11, true, Tools::both, false},
+    {"100", 20 * megabyte, Members::drawn, 100, 5, true, Tools::both, false},
+    {"1k", 20 * megabyte, Members::drawn, 1000, 5, true, Tools::both, false},
+    {"10k", 20 * megabyte, Members::drawn, 10000, 5, false, Tools::both, false},
+    {"100k", 20 * megabyte, Members::drawn, 100000, 5, false, Tools::both, true},
+    {"1M", 20 * megabyte, Members::drawn, 1000000, 3, false, Tools::ripgrep, false},
+    {"1-200M", 200 * megabyte, Members::drawn, 1, 5, false, Tools::ripgrep, false},
+    {"10-200M", 200 * megabyte, Members::drawn, 10, 5, false, Tools::ripgrep, false},
+    {"1k-200M", 200 * megabyte, Members::drawn, 1000, 3, false, Tools::both, true},
+    {"100k-200M", 200 * megabyte, Members::drawn, 100000, 3, false, Tools::ripgrep, false},
+    {"1M-200M", 200 * megabyte, Members::drawn, 1000000, 3, false, Tools::ripgrep, false},
+    {"1-1G", 1000 * megabyte, Members::drawn, 1, 5, false, Tools::ripgrep, false},
+    {"10-1G", 1000 * megabyte, Members::drawn, 10, 5, false, Tools::ripgrep, false},
+    {"1k-1G", 1000 * megabyte, Members::drawn, 1000, 3, false, Tools::both, false},
+    {"100k-1G", 1000 * megabyte, Members::drawn, 100000, 3, false, Tools::ripgrep, false},
+    {"DENSE", 20 * megabyte, Members::mostFrequent, denseMembers, 5, false, Tools::both, false},
+    {"BOUND", 20 * megabyte, Members::everyLine, 6, 3, false, Tools::both, false},
+    {"NEST", 20 * megabyte, Members::nested, nestedMembers, 3, false, Tools::ripgrep, false},
+    {"NESTx2", 40 * megabyte, Members::nested, nestedMembers, 3, false, Tools::ripgrep, false},
+    {"SHARE", 20 * megabyte, Members::sharedStart, sharedStartMembers, 3, false, Tools::ripgrep,
+     false},
+    {"SHAREx2", 40 * megabyte, Members::sharedStart, sharedStartMembers, 3, false, Tools::ripgrep,
+     false},
+    {"CYCLE", 20 * megabyte, Members::cyclic, cyclicMembers, 3, false, Tools::ripgrep, false},
+    {"CYCLEx2", 40 * megabyte, Members::cyclic, cyclicMembers, 3, false, Tools::ripgrep, false},
 };
 
-// A log of lines of 1,000 A's: longer than every ADVERSE member, so that each line holds all.
-void writeLetterLog(const std::string& path, std::size_t bytes) {
+// The letters that the ADVERSE logs repeat: A alone, or a cycle of seven.
+std::string_view adverseLetters(Members kind) {
+    return kind == Members::cyclic ? "ABCDEFG" : "A";
+}
+
+// A log of lines of 1,000 letters repeating the kind's letters: longer than every ADVERSE
+// member, so that each line holds all that can occur in it.
+void writeLetterLog(const std::string& path, std::size_t bytes, Members kind) {
     std::ofstream out(path, std::ios::binary);
-    const std::string line = std::string(1000, 'A') + "\r\n";
+    const std::string_view letters = adverseLetters(kind);
+    std::string line;
+    for (std::size_t i = 0; i < 1000; ++i) {
+        line += letters[i % letters.size()];
+    }
+    line += "\r\n";
     for (std::size_t written = 0; written < bytes; written += line.size()) {
         out << line;
     }
 }
 
+// nested: A, AA, ...; sharedStart: 190 A's and a number; cyclic: every start in the cycle of
+// seven letters, each in lengths 1 to count / 7.
 std::vector<std::string> adverseMembers(Members kind, std::size_t count) {
     std::vector<std::string> members;
+    if (kind == Members::cyclic) {
+        const std::string_view letters = adverseLetters(kind);
+        for (std::size_t start = 0; start < letters.size(); ++start) {
+            std::string member;
+            for (std::size_t length = 1; length <= count / letters.size(); ++length) {
+                member += letters[(start + length - 1) % letters.size()];
+                members.push_back(member);
+            }
+        }
+        return members;
+    }
     for (std::size_t i = 1; i <= count; ++i) {
         members.push_back(kind == Members::nested ? std::string(i, 'A')
                                                   : std::string(190, 'A') + std::to_string(i));
@@ -311,8 +354,10 @@ class Bench {
             peakKibibytes = std::max(peakKibibytes, peak);
             inProcess.push_back(seconds);
             read.runOnce();
-            if (c.tools) {
+            if (c.tools == Tools::both) {
                 grep.runOnce();
+            }
+            if (c.tools != Tools::none) {
                 if (haveRipgrep_) {
                     rg.runOnce();
                 }
@@ -430,7 +475,8 @@ class Bench {
             break;
         case Members::nested:
         case Members::sharedStart:
-            writeLetterLog(log, c.logBytes);
+        case Members::cyclic:
+            writeLetterLog(log, c.logBytes, c.kind);
             members = adverseMembers(c.kind, c.members);
             break;
         }
@@ -530,8 +576,9 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
             }
             return std::nullopt;
         };
-        printAdverseVerdict("ADVERSE 800 nested", timeOf("ADV1"), timeOf("ADV1x2"));
-        printAdverseVerdict("ADVERSE 32,768 shared", timeOf("ADV2"), timeOf("ADV2x2"));
+        printAdverseVerdict("ADVERSE 800 nested", timeOf("NEST"), timeOf("NESTx2"));
+        printAdverseVerdict("ADVERSE 32,768 shared", timeOf("SHARE"), timeOf("SHAREx2"));
+        printAdverseVerdict("ADVERSE 840 cyclic", timeOf("CYCLE"), timeOf("CYCLEx2"));
         if (wanted(names, "TERM")) {
             Bench::printTerminalHeader();
             for (const BenchCase& c : cases) {
