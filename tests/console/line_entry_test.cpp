@@ -19,6 +19,7 @@ using PcKeys::Key;
 namespace {
 
 struct FieldCase {
+    const char* name;
     std::string line;
     std::string answer;
 };
@@ -31,14 +32,20 @@ TEST_P(AnswerField, FromTheTypedLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, AnswerField,
-    ::testing::Values(FieldCase{"   LOG.TXT  ", "LOG.TXT  "}, FieldCase{"A,B", "A"},
-                      FieldCase{",A", ""}, FieldCase{"    ", ""}, FieldCase{"", ""},
-                      FieldCase{"\"A,B\"", "A,B"}, FieldCase{"\"A,B", "A,B"},
-                      FieldCase{" \"x y\" rest", "x y"}, FieldCase{"a\"b,c", "a\"b"},
-                      FieldCase{"\t\n LOG", "LOG"}, FieldCase{"\"\"", ""},
-                      FieldCase{"\xc3\xa9t\xc3\xa9.log", "\xc3\xa9t\xc3\xa9.log"}));
+    ::testing::Values(FieldCase{"LeadingSpacesSkipped", "   LOG.TXT  ", "LOG.TXT  "},
+                      FieldCase{"UpToTheComma", "A,B", "A"},
+                      FieldCase{"UpToTheFirstOfTwoCommas", "A,B,C", "A"},
+                      FieldCase{"CommaFirst", ",A", ""}, FieldCase{"OnlySpaces", "    ", ""},
+                      FieldCase{"Empty", "", ""}, FieldCase{"Quoted", "\"A,B\"", "A,B"},
+                      FieldCase{"QuoteNotClosed", "\"A,B", "A,B"},
+                      FieldCase{"QuotedThenRest", " \"x y\" rest", "x y"},
+                      FieldCase{"QuoteInside", "a\"b,c", "a\"b"},
+                      FieldCase{"TabAndLineFeedSkipped", "\t\n LOG", "LOG"},
+                      FieldCase{"EmptyQuotes", "\"\"", ""},
+                      FieldCase{"BytesAbove127", "\xc3\xa9t\xc3\xa9.log", "\xc3\xa9t\xc3\xa9.log"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-class LineEntry : public ConsoleTest {
+class TypedAnswer : public ConsoleTest {
   protected:
     void SetUp() override {
         ConsoleTest::SetUp();
@@ -52,12 +59,13 @@ class LineEntry : public ConsoleTest {
 };
 
 struct EntryCase {
+    const char* name;
     std::vector<ConsoleTesting::Typed> typed; // the last ends with Enter
     std::string answer;
     std::string shown; // row 13 after the prompt "P: "
 };
 
-class Editing : public LineEntry, public ::testing::WithParamInterface<EntryCase> {};
+class Editing : public TypedAnswer, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(Editing, AnswerAndEcho) {
     ConsoleTesting::type(GetParam().typed);
@@ -71,38 +79,43 @@ TEST_P(Editing, AnswerAndEcho) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Editing,
-    ::testing::Values(
-        EntryCase{{"LOG.TXT\r"}, "LOG.TXT", "LOG.TXT"},
-        EntryCase{{"abc\x08\x08x\r"}, "ax", "ax"},       // Backspace
-        EntryCase{{"abc", Key::left, "\r"}, "ab", "ab"}, // Left arrow erases
-        EntryCase{{"abc\x1b\r"}, "", ""},                // ESC erases everything
-        EntryCase{{"abc\x1b"
-                   "de\r"},
-                  "de",
-                  "de"},                                  // and typing goes on after the prompt
-        EntryCase{{"\x1b\x08q\r"}, "q", "q"},             // ESC and Backspace on an empty line
-        EntryCase{{Key::f2, Key::f10, "\r"}, "#+", "#+"}, // F2 and F10 give their texts
-        EntryCase{{"a", Key::right, "b", Key::home, "\r"},
-                  std::string("a\0b\0", 4),
-                  std::string("a\0b\0", 4)},   // Right arrow and Home: code 0
-        EntryCase{{"a\tb\r"}, "a\tb", "a\tb"}, // control codes are kept and shown
-        EntryCase{{"\xc3\xa9.log\r"}, "\xc3\xa9.log", "\xc3\xa9.log"}, // bytes above 127 as typed
-        EntryCase{{"  x, y\r"}, "x", "  x, y"}, EntryCase{{"\r"}, "", ""}));
+    ::testing::Values(EntryCase{"Plain", {"LOG.TXT\r"}, "LOG.TXT", "LOG.TXT"},
+                      EntryCase{"Backspace", {"abc\x08\x08x\r"}, "ax", "ax"},
+                      EntryCase{"LeftArrowErases", {"abc", Key::left, "\r"}, "ab", "ab"},
+                      EntryCase{"EscErasesAll", {"abc\x1b\r"}, "", ""},
+                      EntryCase{"TypingGoesOnAfterEsc",
+                                {"abc\x1b"
+                                 "de\r"},
+                                "de",
+                                "de"},
+                      EntryCase{"EscAndBackspaceOnEmptyLine", {"\x1b\x08q\r"}, "q", "q"},
+                      EntryCase{"FunctionKeyTexts", {Key::f2, Key::f10, "\r"}, "#+", "#+"},
+                      // Right arrow and Home give code 0.
+                      EntryCase{"OtherExtendedKeysAsCodeZero",
+                                {"a", Key::right, "b", Key::home, "\r"},
+                                std::string("a\0b\0", 4),
+                                std::string("a\0b\0", 4)},
+                      EntryCase{"ControlCodesKept", {"a\tb\r"}, "a\tb", "a\tb"},
+                      EntryCase{
+                          "BytesAbove127", {"\xc3\xa9.log\r"}, "\xc3\xa9.log", "\xc3\xa9.log"},
+                      EntryCase{"AnswerFieldOfTheLine", {"  x, y\r"}, "x", "  x, y"},
+                      EntryCase{"EnterAlone", {"\r"}, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LineEntry, PromptIsWrittenInTheCurrentColourWithNothingAdded) {
+TEST_F(TypedAnswer, PromptIsWrittenInTheCurrentColourWithNothingAdded) {
     typeText("\r");
     readAnswer("Input log filename: ");
     EXPECT_EQ(rowText(13).substr(0, 21), "Input log filename:  ");
     EXPECT_EQ(cellAt(13, 1).colour, 7);
 }
 
-TEST_F(LineEntry, KeepsTheFirst255CharactersAndEditsAtTheLimit) {
+TEST_F(TypedAnswer, KeepsTheFirst255CharactersAndEditsAtTheLimit) {
     typeText(std::string(300, 'k') + "\x08" + "z" + "w\r");
     const std::string answer = readAnswer("");
     EXPECT_EQ(answer, std::string(254, 'k') + "z");
 }
 
-TEST_F(LineEntry, EraseCrossesBackIntoEarlierRows) {
+TEST_F(TypedAnswer, EraseCrossesBackIntoEarlierRows) {
     moveCursor(13, 70);
     typeText(std::string(15, 'a') + std::string(6, '\x08') + "\r");
     EXPECT_EQ(readAnswer("P: "), std::string(9, 'a'));
@@ -111,14 +124,14 @@ TEST_F(LineEntry, EraseCrossesBackIntoEarlierRows) {
     EXPECT_EQ(cursorRow(), 15);
 }
 
-TEST_F(LineEntry, TextEndingInColumn80LeavesTheCursorTwoRowsDown) {
+TEST_F(TypedAnswer, TextEndingInColumn80LeavesTheCursorTwoRowsDown) {
     typeText(std::string(77, 'x') + "\r");
     readAnswer("P: ");
     EXPECT_EQ(cursorRow(), 15);
     EXPECT_EQ(cursorColumn(), 1);
 }
 
-TEST_F(LineEntry, BreakWhileWaitingEndsTheEntryAtOnce) {
+TEST_F(TypedAnswer, BreakWhileWaitingEndsTheEntryAtOnce) {
     typeText("ab");
     ConsoleTesting::breakWhileWaiting();
     typeText("cd\r"); // typed after the break: never taken
@@ -126,7 +139,7 @@ TEST_F(LineEntry, BreakWhileWaitingEndsTheEntryAtOnce) {
     EXPECT_EQ(shownRow(13), "P: ab");
 }
 
-TEST_F(LineEntry, BlockCursorIsShownWhileWaitingAndRemovedWhenTheWaitEnds) {
+TEST_F(TypedAnswer, BlockCursorIsShownWhileWaitingAndRemovedWhenTheWaitEnds) {
     typeText("ab");
     ConsoleTesting::breakWhileWaiting();
     EXPECT_THROW(readAnswer("P: "), BreakRequest);

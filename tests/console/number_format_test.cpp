@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,24 @@ struct NumberCase {
     float value;
     const char* text;
 };
+
+// The case's place in the table and its expected text in letters and digits ("Case3_Minus2"):
+// several values give the same text.
+std::string caseName(std::size_t index, std::string_view text) {
+    std::string name = "Case" + std::to_string(index) + "_";
+    for (const char c : text) {
+        if (c == '-') {
+            name += "Minus";
+        } else if (c == '.') {
+            name += "Point";
+        } else if (c == '+') {
+            name += "Plus";
+        } else if (c != ' ') {
+            name += c;
+        }
+    }
+    return name;
+}
 
 class NumberFormat : public ::testing::TestWithParam<NumberCase> {};
 
@@ -38,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{-1234.5F, "-1234.5 "},
         // Seven digits after the point are plain, eight are scientific.
         NumberCase{0.1234567F, " .1234567 "}, NumberCase{0.01234567F, " 1.234567E-2 "},
-        NumberCase{1e-10F, " 1E-10 "}, NumberCase{3.4028235e38F, " 3.402823E+38 "}));
+        NumberCase{1e-10F, " 1E-10 "}, NumberCase{3.4028235e38F, " 3.402823E+38 "}),
+    [](const auto& info) { return caseName(info.index, info.param.text); });
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "console/pc_keys.h"
 
+#include <array>
+#include <string>
+
 #include <gtest/gtest.h>
 
 using PcKeys::Key;
@@ -11,6 +14,23 @@ struct UnitCase {
     int modifiers;
     unsigned char scanCode;
 };
+
+// "CtrlF5": the modifiers held, then the key.
+std::string caseName(const UnitCase& c) {
+    constexpr std::array<const char*, 24> keys{
+        "F1",   "F2",  "F3",     "F4",       "F5",     "F6",     "F7",     "F8",
+        "F9",   "F10", "F11",    "F12",      "Up",     "Down",   "Right",  "Left",
+        "Home", "End", "PageUp", "PageDown", "Insert", "Delete", "Centre", "BackTab"};
+    std::string name;
+    for (const auto& [modifier, text] :
+         {std::pair{PcKeys::shift, "Shift"}, std::pair{PcKeys::ctrl, "Ctrl"},
+          std::pair{PcKeys::alt, "Alt"}}) {
+        if ((c.modifiers & modifier) != 0) {
+            name += text;
+        }
+    }
+    return name + keys.at(static_cast<std::size_t>(c.key));
+}
 
 class PcKeyUnit : public ::testing::TestWithParam<UnitCase> {};
 
@@ -41,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{Key::f2, PcKeys::alt | PcKeys::ctrl | PcKeys::shift, 105},
         UnitCase{Key::f2, PcKeys::ctrl | PcKeys::shift, 95},
         // No PC code.
-        UnitCase{Key::centre, PcKeys::alt, ScanCode::unknown}));
+        UnitCase{Key::centre, PcKeys::alt, ScanCode::unknown}),
+    [](const auto& info) { return caseName(info.param); });
 
 } // namespace

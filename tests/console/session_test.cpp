@@ -17,12 +17,12 @@ using Screen::setUpScreen;
 
 namespace {
 
-class Session : public ::testing::Test {
+class ConsoleSessionTest : public ::testing::Test {
   protected:
     void SetUp() override { ConsoleTesting::useFakeConsole(); }
 };
 
-TEST_F(Session, SmallWindowAtSetUpShowsARequestAndEscGivesUpWithCode5) {
+TEST_F(ConsoleSessionTest, SmallWindowAtSetUpShowsARequestAndEscGivesUpWithCode5) {
     ConsoleTesting::resizeFakeConsole(24, 72);
     ConsoleTesting::typeText("x\x1b");
     try {
@@ -39,14 +39,14 @@ TEST_F(Session, SmallWindowAtSetUpShowsARequestAndEscGivesUpWithCode5) {
     EXPECT_EQ(shown.closes, 1);
 }
 
-TEST_F(Session, CtrlCAtTheRequestAlsoGivesUpWithCode5) {
+TEST_F(ConsoleSessionTest, CtrlCAtTheRequestAlsoGivesUpWithCode5) {
     ConsoleTesting::resizeFakeConsole(30, 79);
     ConsoleTesting::requestBreak();
     EXPECT_THROW(setUpScreen(), ConsoleFailure);
     EXPECT_NO_THROW(KeyInput::checkBreak()); // the request was used up
 }
 
-TEST_F(Session, BreakWhileWaitingAtTheRequestGivesUpHavingShownItOnce) {
+TEST_F(ConsoleSessionTest, BreakWhileWaitingAtTheRequestGivesUpHavingShownItOnce) {
     ConsoleTesting::resizeFakeConsole(24, 80);
     ConsoleTesting::breakWhileWaiting();
     EXPECT_THROW(setUpScreen(), ConsoleFailure);
@@ -54,7 +54,7 @@ TEST_F(Session, BreakWhileWaitingAtTheRequestGivesUpHavingShownItOnce) {
               "Please make the window at least 80 x 30 (it is 80 x 24), or press ESC to quit.\n");
 }
 
-TEST_F(Session, SetUpInALargeWindowPresentsTheGridAtTheFirstPrint) {
+TEST_F(ConsoleSessionTest, SetUpInALargeWindowPresentsTheGridAtTheFirstPrint) {
     ConsoleTesting::resizeFakeConsole(40, 100);
     setUpScreen();
     clearScreen();
@@ -66,7 +66,7 @@ TEST_F(Session, SetUpInALargeWindowPresentsTheGridAtTheFirstPrint) {
     EXPECT_EQ(shown.grid[0], (GridCell{'H', 14, false}));
 }
 
-TEST_F(Session, RestoreShowsTheLastScreenAndClosesOnce) {
+TEST_F(ConsoleSessionTest, RestoreShowsTheLastScreenAndClosesOnce) {
     setUpScreen();
     clearScreen();
     moveCursor(15, 10);
@@ -79,7 +79,7 @@ TEST_F(Session, RestoreShowsTheLastScreenAndClosesOnce) {
     EXPECT_EQ(shown.closes, 1);
 }
 
-TEST_F(Session, ShrunkWindowKeepsTheModelAndPresentsItWhenLargeAgain) {
+TEST_F(ConsoleSessionTest, ShrunkWindowKeepsTheModelAndPresentsItWhenLargeAgain) {
     setUpScreen();
     clearScreen();
     printText("before");
@@ -99,7 +99,7 @@ TEST_F(Session, ShrunkWindowKeepsTheModelAndPresentsItWhenLargeAgain) {
 
 // Long work gives the console its chance without printing: an end request ends the program
 // there, while a break keeps its rule and waits for the next print item.
-TEST_F(Session, WorkEndsAtAnEndRequestButLeavesABreakToTheNextPrint) {
+TEST_F(ConsoleSessionTest, WorkEndsAtAnEndRequestButLeavesABreakToTheNextPrint) {
     setUpScreen();
     clearScreen();
     ConsoleTesting::requestBreak();

@@ -151,6 +151,7 @@ TEST_F(Grid, ClearScreenBlanksAndHomesButKeepsTheColour) {
 }
 
 struct PlacementCase {
+    const char* name;
     int column;
     std::size_t length;
     Position after; // cursor after the item
@@ -173,11 +174,12 @@ TEST_P(Placement, ItemStartsWhereItFitsOrOnTheNextRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, Placement,
-    ::testing::Values(PlacementCase{75, 10, {6, 11, false}, 6, 1},   // does not fit: next row
-                      PlacementCase{71, 10, {6, 1, false}, 5, 71},   // ends in column 80
-                      PlacementCase{75, 100, {7, 15, false}, 5, 75}, // longer than a row: wraps
-                      PlacementCase{1, 80, {6, 1, false}, 5, 1},
-                      PlacementCase{2, 80, {7, 1, false}, 6, 1}));
+    ::testing::Values(PlacementCase{"DoesNotFitNextRow", 75, 10, {6, 11, false}, 6, 1},
+                      PlacementCase{"EndsInColumn80", 71, 10, {6, 1, false}, 5, 71},
+                      PlacementCase{"LongerThanARowWraps", 75, 100, {7, 15, false}, 5, 75},
+                      PlacementCase{"WholeRowFromColumn1", 1, 80, {6, 1, false}, 5, 1},
+                      PlacementCase{"WholeRowFromColumn2", 2, 80, {7, 1, false}, 6, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Grid, ItemAfterOwedWrapIsWrittenWithoutExtraLineEnd) {
     moveCursor(30, 80);

@@ -14,7 +14,7 @@ namespace {
 const std::string indent(9, ' ');
 
 // Drives the whole program on the fake console, with a small log and list in a folder.
-class Session : public ::testing::Test {
+class WholeProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         ConsoleTesting::useFakeConsole();
@@ -34,21 +34,21 @@ class Session : public ::testing::Test {
     TempDir dir;
 };
 
-TEST_F(Session, EscapeQuitsLeavingTheMenu) {
+TEST_F(WholeProgram, EscapeQuitsLeavingTheMenu) {
     ConsoleTesting::typeText("\x1b");
     EXPECT_EQ(runSession().end, ProgramEnd::quit);
     EXPECT_EQ(shownRow(6), indent + "[F1] - find only single record of any Member");
     EXPECT_EQ(shownRow(13), "");
 }
 
-TEST_F(Session, HelpThenAFreshStartScreen) {
+TEST_F(WholeProgram, HelpThenAFreshStartScreen) {
     ConsoleTesting::type({PcKeys::Key::f10, PcKeys::Key::f1, "+z\x1b"});
     EXPECT_EQ(runSession().end, ProgramEnd::quit);
     EXPECT_EQ(shownRow(10), indent + "[F10] - help");
     EXPECT_EQ(shownRow(29), "");
 }
 
-TEST_F(Session, CompletedJobsEndOnTheFinalCount) {
+TEST_F(WholeProgram, CompletedJobsEndOnTheFinalCount) {
     const struct {
         ConsoleTesting::Typed key;
         const char* mode;
@@ -79,7 +79,7 @@ TEST_F(Session, CompletedJobsEndOnTheFinalCount) {
     std::filesystem::current_path(home);
 }
 
-TEST_F(Session, FailuresAfterTheChoiceEndOnTheErrorScreen) {
+TEST_F(WholeProgram, FailuresAfterTheChoiceEndOnTheErrorScreen) {
     const struct {
         const char* log;
         const char* list;
@@ -101,7 +101,7 @@ TEST_F(Session, FailuresAfterTheChoiceEndOnTheErrorScreen) {
 }
 
 // The start sequence acts on a pending break; it ends the program, not as a failure.
-TEST_F(Session, BreakRequestIsNoFailure) {
+TEST_F(WholeProgram, BreakRequestIsNoFailure) {
     ConsoleTesting::typeText("#");
     ConsoleTesting::requestBreak();
     EXPECT_EQ(runSession().end, ProgramEnd::breakRequest);

@@ -43,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Exactly one half: under the scale's "50".
         BarCase{294, 21, 20},
         // One line of eight bytes: past the bar from the first member on.
-        BarCase{8, 2, 41}, BarCase{8, 1e7F, 41}));
+        BarCase{8, 2, 41}, BarCase{8, 1e7F, 41}),
+    [](const auto& info) {
+        return "List" + std::to_string(info.param.listBytes) + "BytesMember" +
+               std::to_string(static_cast<long>(info.param.processedCount));
+    });
 
 class Panel : public ConsoleTest {
   protected:

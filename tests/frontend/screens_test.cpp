@@ -52,6 +52,7 @@ TEST_F(Screens, StartScreen) {
 }
 
 struct MenuCase {
+    const char* name;
     std::vector<ConsoleTesting::Typed> typed;
     MenuChoice choice;
 };
@@ -69,13 +70,17 @@ TEST_P(MenuKeys, ChoiceAndNothingElseChanges) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, MenuKeys,
     ::testing::Values(
-        MenuCase{{PcKeys::Key::f1}, MenuChoice::unique}, MenuCase{{"@"}, MenuChoice::unique},
-        MenuCase{{PcKeys::Key::f2}, MenuChoice::allRecords},
-        MenuCase{{"#"}, MenuChoice::allRecords}, MenuCase{{PcKeys::Key::f10}, MenuChoice::help},
-        MenuCase{{"+"}, MenuChoice::help}, MenuCase{{"\x1b"}, MenuChoice::quit},
+        MenuCase{"F1", {PcKeys::Key::f1}, MenuChoice::unique},
+        MenuCase{"At", {"@"}, MenuChoice::unique},
+        MenuCase{"F2", {PcKeys::Key::f2}, MenuChoice::allRecords},
+        MenuCase{"Hash", {"#"}, MenuChoice::allRecords},
+        MenuCase{"F10", {PcKeys::Key::f10}, MenuChoice::help},
+        MenuCase{"Plus", {"+"}, MenuChoice::help}, MenuCase{"Esc", {"\x1b"}, MenuChoice::quit},
         // Letters, digits, Enter, F3, F9, an arrow and Delete are discarded.
-        MenuCase{{"a5\r", PcKeys::Key::f3, PcKeys::Key::f9, PcKeys::Key::up, PcKeys::Key::del, "#"},
-                 MenuChoice::allRecords}));
+        MenuCase{"OtherKeysDiscarded",
+                 {"a5\r", PcKeys::Key::f3, PcKeys::Key::f9, PcKeys::Key::up, PcKeys::Key::del, "#"},
+                 MenuChoice::allRecords}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Screens, HelpScreenTakesOneKey) {
     drawStartScreen();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 using KeyDecoder::decodeKey;
 using KeyDecoder::Outcome;
 using KeyDecoder::unknownKey;
@@ -19,11 +21,17 @@ struct SequenceCase {
     unsigned char scanCode; // for code 0
 };
 
-void PrintTo(const SequenceCase& c, std::ostream* os) {
-    *os << c.family << " ";
+// The family and the bytes, ESC as a word: "xterm Esc[15~".
+std::string describe(const SequenceCase& c) {
+    std::string text = c.family;
     for (const char b : c.bytes) {
-        *os << (b == 27 ? std::string("ESC") : std::string(1, b));
+        text += b == 27 ? std::string(" Esc") : std::string(1, b);
     }
+    return text;
+}
+
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+    *os << describe(c);
 }
 
 class Sequence : public ::testing::TestWithParam<SequenceCase> {};
@@ -67,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"xterm", e + "[1;5D", 0, 115}, SequenceCase{"xterm", e + "[1;5C", 0, 116},
         SequenceCase{"xterm", e + "[1;3A", 0, 152}, SequenceCase{"xterm", e + "[1;2D", 0, 75},
         SequenceCase{"xterm", e + "[3;5~", 0, 147}, SequenceCase{"xterm", e + "[1;7P", 0, 104},
-        SequenceCase{"Konsole", e + "O2P", 0, 84}, SequenceCase{"Konsole", e + "O5S", 0, 97},
+        // Meta (8) is taken as Alt.
+        SequenceCase{"xterm", e + "[1;9P", 0, 104}, SequenceCase{"Konsole", e + "O2P", 0, 84},
+        SequenceCase{"Konsole", e + "O5S", 0, 97},
         // Linux console.
         SequenceCase{"linux", e + "[[A", 0, 59}, SequenceCase{"linux", e + "[[B", 0, 60},
         SequenceCase{"linux", e + "[[E", 0, 63}, SequenceCase{"linux", e + "[1~", 0, 71},
@@ -103,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"plain", "\x7f", 8, 0}, SequenceCase{"plain", "\x08", 8, 0},
         SequenceCase{"plain", "\t", 9, 0}, SequenceCase{"plain", "\x01", 1, 0},
         SequenceCase{"plain", "\xc3", 0xc3, 0}, SequenceCase{"plain", "\xff", 0xff, 0},
-        SequenceCase{"plain", std::string(1, '\0'), 0, 3}));
+        SequenceCase{"plain", std::string(1, '\0'), 0, 3}),
+    [](const auto& info) { return caseName(describe(info.param)); });
 
 TEST(KeyDecoder, LoneEscWaitsUntilSettledThenIsTheEscKey) {
     EXPECT_EQ(decodeKey(e, false, erase127).outcome, Outcome::incomplete);

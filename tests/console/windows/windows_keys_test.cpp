@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace {
 
 using namespace WindowsKeys::ControlKey;
@@ -91,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"release of Alt after Alt+130",
                 {false, WindowsKeys::altVirtualKey, 0x38, u'\u00E9', 0},
                 character(130)},
-        KeyCase{"release of Alt", {false, WindowsKeys::altVirtualKey, 0x38, 0, 0}, std::nullopt}));
+        KeyCase{"release of Alt", {false, WindowsKeys::altVirtualKey, 0x38, 0, 0}, std::nullopt}),
+    [](const auto& info) { return caseName(info.param.name); });
 
 } // namespace
