@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
         std::fputs(answer->text.c_str(), answer->toStandardError ? stderr : stdout);
         return answer->exitStatus;
     }
-    runProgram();
+    runProgram(CommandLine::logName(arguments));
 }

@@ -36,9 +36,10 @@ void eraseOne(std::string& line) {
 
 } // namespace
 
-std::string readAnswer(std::string_view prompt) {
+std::string readAnswer(std::string_view prompt, std::string_view typed) {
     TextScreen::writeText(prompt);
-    std::string line;
+    std::string line(typed.substr(0, longestLine));
+    TextScreen::writeText(line);
     for (;;) {
         const KeyUnit unit = waitForKeyWithCursor();
         if (unit.code == 8 || (unit.code == 0 && unit.scanCode == ScanCode::left)) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// The command line: the program takes no arguments but the two that describe it.
+// The command line: the options that describe the program, or the name of the log.
 namespace CommandLine {
 
 struct Answer {
@@ -14,9 +14,14 @@ struct Answer {
     bool toStandardError = false;
 };
 
-// --version answers with the version and --help with a short usage text, both on standard
-// output with status 0; any other argument with the usage on standard error, with status 2.
-// Without arguments there is nothing to answer: the program runs.
+// --version answers with the version and --help (or -h, or /?) with a short usage text, both
+// on standard output with status 0; an unknown option, an empty argument or more than one
+// argument with the usage on standard error, with status 2. Without arguments, or with one
+// that names the log, there is nothing to answer: the program runs.
 std::optional<Answer> answer(std::span<const std::string_view> arguments);
+
+// The log's name that the arguments give, which the dialog's first answer starts with: the
+// one argument when it is no option; empty otherwise.
+std::string logName(std::span<const std::string_view> arguments);
 
 } // namespace CommandLine

@@ -3,13 +3,30 @@
 #include "console/line_entry.h"
 #include "console/text_screen.h"
 
-ExtractionJob runJobDialog(MenuChoice choice) {
+#include <string>
+
+namespace {
+
+// The name as it must be typed to come back whole from the answer field: between double quotes
+// when it holds a comma or starts with a blank (a name that holds a quote cannot be quoted).
+std::string typedForm(std::string_view name) {
+    const bool cut = name.find(',') != std::string_view::npos ||
+                     (!name.empty() && (name.front() == ' ' || name.front() == '\t'));
+    if (cut && name.find('"') == std::string_view::npos) {
+        return "\"" + std::string(name) + "\"";
+    }
+    return std::string(name);
+}
+
+} // namespace
+
+ExtractionJob runJobDialog(MenuChoice choice, std::string_view logName) {
     ExtractionJob job;
     job.uniqueOnly = choice == MenuChoice::unique;
 
     TextScreen::endLine();
     TextScreen::endLine();
-    job.logName = LineEntry::readAnswer("Input log filename: ");
+    job.logName = LineEntry::readAnswer("Input log filename: ", typedForm(logName));
     job.listName = LineEntry::readAnswer("Input Membership list filename:  ");
     job.outName = LineEntry::readAnswer("Output filename: ");
     TextScreen::endLine();

@@ -26,9 +26,9 @@ MenuChoice takeMenuChoice() {
 }
 
 // The dialog and the run, with the error route armed: every failure ends on the error screen.
-ProgramEnd runJob(MenuChoice choice) {
+ProgramEnd runJob(MenuChoice choice, std::string_view logName) {
     try {
-        const ExtractionJob job = runJobDialog(choice);
+        const ExtractionJob job = runJobDialog(choice, logName);
         ProgressPanel panel(job);
         runExtraction(job, &panel);
         return ProgramEnd::completed;
@@ -44,7 +44,7 @@ ProgramOutcome failureReport(const std::string& failure, const std::exception& r
 
 } // namespace
 
-ProgramOutcome runSession() {
+ProgramOutcome runSession(std::string_view logName) {
     try {
         MenuChoice choice;
         try {
@@ -57,12 +57,12 @@ ProgramOutcome runSession() {
         if (choice == MenuChoice::quit) {
             return {ProgramEnd::quit, {}};
         }
-        return {runJob(choice), {}};
+        return {runJob(choice, logName), {}};
     } catch (const BreakRequest&) {
         return {ProgramEnd::breakRequest, {}};
     }
 }
 
-void runProgram() {
-    endProgram(runSession());
+void runProgram(std::string_view logName) {
+    endProgram(runSession(logName));
 }

@@ -102,6 +102,26 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"EnterAlone", {"\r"}, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The text given to start with stands as if typed: Enter takes it, the editing keys change it.
+TEST_F(TypedAnswer, StartsWithTheGivenTextAsIfTyped) {
+    const struct {
+        const char* keys;
+        const char* answer;
+        const char* shown;
+    } cases[] = {
+        {"\r", "log.adi", "P: log.adi"},
+        {"\x08\x08\x08txt\r", "log.txt", "P: log.txt"},
+        {"\x1bother.log\r", "other.log", "P: other.log"},
+    };
+    for (const auto& c : cases) {
+        moveCursor(13, 1);
+        typeText(c.keys);
+        EXPECT_EQ(readAnswer("P: ", "log.adi"), c.answer) << c.keys;
+        EXPECT_EQ(shownRow(13), c.shown) << c.keys;
+        EXPECT_EQ(cursorRow(), 14);
+    }
+}
+
 TEST_F(TypedAnswer, PromptIsWrittenInTheCurrentColourWithNothingAdded) {
     typeText("\r");
     readAnswer("Input log filename: ");

@@ -247,6 +247,30 @@ TEST_F(Job, AnswersAreEditedAndCut) {
     EXPECT_TRUE(session.waitForText("Extracting from log.txt to my, contacts.out"));
 }
 
+// callsieve LOG: the dialog's first answer starts with the name typed.
+TEST(JobWithLogArgument, TheFirstAnswerStartsWithTheNameTyped) {
+    TmuxSession session;
+    session.copyExamples();
+    TmuxSession::Launch launch;
+    launch.arguments = {"log.txt"};
+    session.start(launch);
+    ASSERT_TRUE(session.waitForRow(10, screens::startScreen()[9])) << "no start screen";
+    session.press("F2");
+    ASSERT_TRUE(session.waitForRow(13, "Input log filename: log.txt"));
+    session.press("Enter");
+    ASSERT_TRUE(session.waitForRow(14, "Input Membership list filename:"));
+    session.type("members.txt");
+    session.press("Enter");
+    ASSERT_TRUE(session.waitForRow(15, "Output filename:"));
+    session.type("contacts.out");
+    session.press("Enter");
+    ASSERT_TRUE(session.waitForRow(17, modePrompt));
+    session.press("Enter");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 0);
+    EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("all.out"));
+}
+
 TEST_F(Job, CtrlCWhileTypingEndsAtOnce) {
     session.press("F2");
     answer(13, "Input log filename:", "log.txt");

@@ -1,6 +1,7 @@
 #include "frontend/command_line.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,38 +16,63 @@ std::optional<Answer> answer(const std::vector<std::string_view>& arguments) {
 }
 
 bool isUsage(const std::string& text) {
-    return text.find("Usage: callsieve [--help | --version]\n") != std::string::npos &&
-           text.find("--version  show the version") != std::string::npos;
+    return text.find("Usage: callsieve [LOG | --help | --version]\n") != std::string::npos &&
+           text.find("--version       show the version") != std::string::npos;
 }
 
-TEST(CommandLine, WithoutArgumentsTheProgramRuns) {
-    EXPECT_FALSE(answer({}).has_value());
+struct RunCase {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::string logName; // the dialog's first answer starts with it
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST(CommandLine, VersionAndHelpGoToStandardOutputWithStatusZero) {
+class Runs : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(Runs, WithNothingToAnswerAndTheLogNameGiven) {
+    EXPECT_FALSE(answer(GetParam().arguments).has_value());
+    EXPECT_EQ(CommandLine::logName(GetParam().arguments), GetParam().logName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, Runs,
+    ::testing::Values(RunCase{"none", {}, ""}, RunCase{"aName", {"mylog.adi"}, "mylog.adi"},
+                      RunCase{"aWindowsPath", {"C:\\Logs\\my log.txt"}, "C:\\Logs\\my log.txt"},
+                      RunCase{"aPathFromTheRoot", {"/home/q1ab/log.txt"}, "/home/q1ab/log.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, VersionGoesToStandardOutputWithStatusZero) {
     const std::optional<Answer> version = answer({"--version"});
     ASSERT_TRUE(version);
     EXPECT_EQ(version->exitStatus, 0);
     EXPECT_EQ(version->text, "CALLSIEVE 1.00\n");
     EXPECT_FALSE(version->toStandardError);
-
-    const std::optional<Answer> help = answer({"--help"});
-    ASSERT_TRUE(help);
-    EXPECT_EQ(help->exitStatus, 0);
-    EXPECT_TRUE(help->text.starts_with("Usage: callsieve")) << help->text;
-    EXPECT_TRUE(isUsage(help->text));
-    EXPECT_FALSE(help->toStandardError);
 }
 
-TEST(CommandLine, AnyOtherArgumentGivesTheUsageOnStandardErrorWithStatusTwo) {
+TEST(CommandLine, EachSpellingOfHelpGivesTheUsageOnStandardOutputWithStatusZero) {
+    for (const std::string_view spelling : {"--help", "-h", "/?"}) {
+        const std::optional<Answer> help = answer({spelling});
+        ASSERT_TRUE(help) << spelling;
+        EXPECT_EQ(help->exitStatus, 0) << spelling;
+        EXPECT_TRUE(help->text.starts_with("Usage: callsieve")) << help->text;
+        EXPECT_TRUE(isUsage(help->text));
+        EXPECT_FALSE(help->toStandardError) << spelling;
+        EXPECT_EQ(CommandLine::logName(std::vector<std::string_view>{spelling}), "");
+    }
+}
+
+TEST(CommandLine, UnknownOptionsEmptyOrMoreArgumentsGiveTheUsageOnStandardErrorWithStatusTwo) {
     const std::vector<std::vector<std::string_view>> cases = {
-        {"log.txt"},
-        {"-h"},
         {"-v"},
         {"--VERSION"},
+        {"-"},
         {""},
         {"--help", "--version"},
         {"--version", "log.txt"},
+        {"log.txt", "members.txt"},
     };
     for (const auto& arguments : cases) {
         const std::optional<Answer> a = answer(arguments);
@@ -56,6 +82,7 @@ TEST(CommandLine, AnyOtherArgumentGivesTheUsageOnStandardErrorWithStatusTwo) {
         EXPECT_TRUE(a->text.starts_with("callsieve: not understood: ")) << a->text;
         EXPECT_NE(a->text.find(arguments.back()), std::string::npos) << a->text;
         EXPECT_TRUE(isUsage(a->text)) << a->text;
+        EXPECT_EQ(CommandLine::logName(arguments), "") << arguments[0];
     }
 }
 

@@ -119,6 +119,34 @@ TEST_F(Screens, DialogFillsTheJob) {
     }
 }
 
+// A log named on the command line is the first answer already typed; a name that the answer
+// field would cut stands between quotes.
+TEST_F(Screens, DialogStartsWithTheGivenLogName) {
+    const struct {
+        const char* given;
+        const char* keys;
+        const char* logName;
+        const char* shown;
+    } cases[] = {
+        {"my.log", "\r", "my.log", "Input log filename: my.log"},
+        {"my.log",
+         "\x08\x08\x08"
+         "adi\r",
+         "my.adi", "Input log filename: my.adi"},
+        {"C:\\Logs, 2024\\my.log", "\r", "C:\\Logs, 2024\\my.log",
+         "Input log filename: \"C:\\Logs, 2024\\my.log\""},
+        {" lead.log", "\r", " lead.log", "Input log filename: \" lead.log\""},
+    };
+    for (const auto& c : cases) {
+        drawStartScreen();
+        ConsoleTesting::typeText(std::string(c.keys) + "the.lst\rthe.out\r\r");
+        const ExtractionJob job = runJobDialog(MenuChoice::allRecords, c.given);
+        EXPECT_EQ(job.logName, c.logName);
+        EXPECT_EQ(job.listName, "the.lst");
+        EXPECT_EQ(shownRow(13), c.shown);
+    }
+}
+
 TEST_F(Screens, ErrorScreenKeepsTheColour) {
     for (int colour : {7, 14}) {
         TextScreen::moveCursor(12, 10);

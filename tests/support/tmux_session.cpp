@@ -235,7 +235,11 @@ void TmuxSession::writeScript(const Launch& launch) {
         script += "setpriv --bounding-set=-dac_override,-dac_read_search ";
     }
     // The inner shell notes its process number and becomes the program.
-    script += "sh -c 'echo $$ > \"$0\"; exec \"$1\"' '" + h + "/pid' '" + program_ + "'\n";
+    script += "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" + h + "/pid' '" + program_ + "'";
+    for (const std::string& argument : launch.arguments) {
+        script += " '" + argument + "'";
+    }
+    script += "\n";
     script += "echo $? > '" + h + "/status.tmp'\n";
     script += "stty -g > '" + h + "/stty-after'\n";
     script += "mv '" + h + "/status.tmp' '" + h + "/status'\n";

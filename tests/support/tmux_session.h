@@ -30,6 +30,8 @@ class TmuxSession {
     struct Launch {
         // The program to run; empty: callsieve.
         std::string program;
+        // Its arguments (none may hold a single quote).
+        std::vector<std::string> arguments;
         // Shell commands run in the pane just before the program (ulimit -f 8, say).
         std::string setup;
         // Started from an interactive shell, so that Ctrl+Z stops it and fg continues it.
