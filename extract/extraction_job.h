@@ -26,7 +26,7 @@ class RunObserver {
   public:
     virtual ~RunObserver() = default;
 
-    // Once, after the list and the output are open and before the log is first opened.
+    // Once, after the list, the log and the output are open, before the first member.
     virtual void runStarted(std::string_view logName, std::string_view outName) = 0;
     // Per member, right after its list line was read and trimmed: the member and the lines
     // written before its scan.

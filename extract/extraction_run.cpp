@@ -16,10 +16,10 @@ namespace {
 constexpr std::size_t replayBlockSize = 128;
 
 // Closes the log, whichever handle holds it, and opens it afresh with `handle`.
-void reopenLog(LineFile& handle, LineFile& other, const std::string& logName) {
+void reopenLog(const JobRun& run, LineFile& handle, LineFile& other) {
     other.close();
     handle.close();
-    handle.openForReading(logName);
+    run.openLog(handle);
 }
 
 // One scan of the log from scanLog for the group, then each served member after the first in
@@ -35,7 +35,7 @@ std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& 
     GroupScan scan(group, job.modeFilter, job.uniqueOnly, limits.recordBytes);
     scan.run(scanLog, run.writer(), run.heartbeat());
     for (std::size_t member = 1; member < scan.servedMembers(); ++member) {
-        reopenLog(replayLog, scanLog, job.logName);
+        reopenLog(run, replayLog, scanLog);
         run.announce(group[member]);
         scan.replay(member, run.writer(), run.heartbeat());
     }
@@ -45,15 +45,15 @@ std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& 
 } // namespace
 
 RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const ScanLimits& limits) {
-    JobRun run(job, observer);
     LineFile scanLog(limits.logBlockSize);
     LineFile replayLog(replayBlockSize);
+    JobRun run(job, observer, scanLog);
     ListAhead ahead(run.list());
     // A group takes at most twice as many members as the last one served: after a group that
     // its records cut short, little time goes into matching members that are left for later.
     std::size_t groupSize = limits.groupMembers;
+    // The log is open for the first pass; each pass opens it for the next.
     for (;;) {
-        reopenLog(scanLog, replayLog, job.logName);
         ahead.fill(groupSize, limits.memberBytes);
         if (ahead.empty()) {
             ahead.finish();
@@ -64,6 +64,7 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
         const std::size_t served = serveGroup(run, job, limits, group, scanLog, replayLog);
         ahead.drop(served);
         groupSize = std::min(limits.groupMembers, 2 * served);
+        reopenLog(run, scanLog, replayLog);
     }
     scanLog.close();
     replayLog.close();

@@ -1,30 +1,20 @@
 #include "extract/job_run.h"
 
-#include "files/file_identity.h"
-
-#include <optional>
-#include <vector>
-
-namespace {
-
-// Emptying the output must never destroy an input: the files that the output may not be, the
-// open list and the log.
-std::vector<FileIdentity> inputsOf(const ExtractionJob& job, const LineFile& list) {
-    std::vector<FileIdentity> inputs{list.identity()};
-    if (const std::optional<FileIdentity> log = identifyFile(job.logName)) {
-        inputs.push_back(*log);
-    }
-    return inputs;
-}
-
-} // namespace
-
-JobRun::JobRun(const ExtractionJob& job, RunObserver* observer)
-    : report_(observer != nullptr ? *observer : silent_) {
+// The identities come from the open files, so that a name changed between a look at it and
+// the open cannot lead to emptying an input.
+JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
+    : report_(observer != nullptr ? *observer : silent_), logName_(job.logName) {
     list_.openForReading(job.listName);
     expectedLines_ = static_cast<float>(list_.sizeInBytes()) / 7.0F;
-    output_.openForWriting(job.outName, inputsOf(job, list_));
+    log.openForReading(logName_);
+    const FileIdentity inputs[] = {list_.identity(), log.identity()};
+    output_.openForWriting(job.outName, inputs);
+    outputIdentity_ = output_.identity();
     report_.runStarted(job.logName, job.outName);
+}
+
+void JobRun::openLog(LineFile& log) const {
+    log.openForReading(logName_, outputIdentity_);
 }
 
 void JobRun::announce(std::string_view member) {

@@ -4,18 +4,27 @@
 #include "extract/member_scan.h"
 #include "files/line_file.h"
 
+#include <string>
 #include <string_view>
 
 // What every form of the run shares: the list and the output, the counts and the reports.
 class JobRun {
   public:
-    // Opens the list and the output, refusing an output that is one of the inputs, and reports
-    // the start. The observer may be null.
-    JobRun(const ExtractionJob& job, RunObserver* observer);
+    // Opens the list, then the log on `log` at its first byte (for the first scan), then the
+    // output, and reports the start. A log that cannot be read fails before the output is
+    // created or emptied; so does an output that is the open list or the open log. The
+    // observer may be null.
+    JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log);
     JobRun(const JobRun&) = delete;
     JobRun& operator=(const JobRun&) = delete;
 
     LineFile& list() { return list_; }
+
+    // Opens the job's log afresh on `log`, which must be closed. Fails, leaving it closed, when
+    // the log's name has come to lead to the output (a link put in its place during the run):
+    // the run stops rather than read what it writes. Every open of the log after the first
+    // goes through here.
+    void openLog(LineFile& log) const;
 
     // The reports and the count of a member whose list line was just read, before its scan.
     void announce(std::string_view member);
@@ -40,8 +49,10 @@ class JobRun {
 
     SilentObserver silent_;
     RunObserver& report_;
+    std::string logName_;
     LineFile list_;
     LineFile output_;
+    FileIdentity outputIdentity_;
     float expectedLines_ = 0;
     RunCount count_;
     const RecordSink writeRecord_ = [this](std::string_view line) {

@@ -16,14 +16,10 @@ constexpr std::size_t pageSize = 4096;
 constexpr std::size_t keptRoom = 8 * pageSize;
 static_assert(keptRoom >= LineFile::maxLineLength);
 
-[[noreturn]] void fail(const std::string& what) {
-    throw LineFileError(what);
-}
-
 std::string pathFor(std::string_view name) {
     std::optional<std::string> path = usableFileName(name);
     if (!path) {
-        fail("not a usable file name");
+        throw LineFileError("not a usable file name");
     }
     return std::move(*path);
 }
@@ -52,13 +48,17 @@ LineFile::LineFile(std::size_t blockSize) : blockSize_(blockSize) {}
 
 LineFile::~LineFile() = default;
 
-void LineFile::openForReading(std::string_view name) {
+void LineFile::openForReading(std::string_view name, const std::optional<FileIdentity>& output) {
     requireClosed();
+    SystemFile file = SystemFile::openForReading(pathFor(name));
+    if (file.identity() == output) {
+        throw LineFileError("the file to read is the output file");
+    }
     if (!buffer_) {
         buffer_.reset(static_cast<char*>(
             ::operator new[](keptRoom + blockSize_, std::align_val_t{pageSize})));
     }
-    startReading(SystemFile::openForReading(pathFor(name)));
+    startReading(std::move(file));
 }
 
 void LineFile::startReading(SystemFile file) {
@@ -82,7 +82,7 @@ void LineFile::openForWriting(std::string_view name, std::span<const FileIdentit
     requireClosed();
     SystemFile file = SystemFile::openForWriting(pathFor(name));
     if (std::find(inputs.begin(), inputs.end(), file.identity()) != inputs.end()) {
-        fail("the output file is one of the input files");
+        throw LineFileError("the output file is one of the input files");
     }
     file.lock();
     file.truncate(0);
@@ -139,7 +139,7 @@ std::size_t LineFile::firstLineLength() {
         const std::size_t unread = filled_ - next_;
         const std::size_t length = findLineEnd(line + searched, line + unread) - line;
         if (length > maxLineLength) {
-            fail("line over the length limit");
+            throw LineFileError("line over the length limit");
         }
         if (length < unread || !fillBuffer()) {
             return length;
@@ -151,7 +151,7 @@ std::size_t LineFile::firstLineLength() {
 std::string LineFile::readLine() {
     requireMode(Mode::reading);
     if (!hasUnread()) {
-        fail("no line left to read");
+        throw LineFileError("no line left to read");
     }
     const std::size_t length = firstLineLength();
     std::string line(buffer_.get() + next_, length);
@@ -166,7 +166,7 @@ std::string LineFile::readLine() {
 std::string_view LineFile::readWholeLines() {
     requireMode(Mode::reading);
     if (!hasUnread()) {
-        fail("no line left to read");
+        throw LineFileError("no line left to read");
     }
     const std::size_t first = firstLineLength();
     const char* begin = buffer_.get() + next_;
@@ -188,7 +188,7 @@ std::int32_t LineFile::sizeInBytes() const {
     requireOpen();
     const std::int64_t size = file_.size();
     if (size > std::numeric_limits<std::int32_t>::max()) {
-        fail("file size does not fit");
+        throw LineFileError("file size does not fit");
     }
     return static_cast<std::int32_t>(size);
 }
@@ -231,18 +231,19 @@ void LineFile::close() {
 
 void LineFile::requireMode(Mode wanted) const {
     if (mode_ != wanted) {
-        fail(wanted == Mode::reading ? "not open for reading" : "not open for writing");
+        throw LineFileError(wanted == Mode::reading ? "not open for reading"
+                                                    : "not open for writing");
     }
 }
 
 void LineFile::requireOpen() const {
     if (mode_ == Mode::closed) {
-        fail("not open");
+        throw LineFileError("not open");
     }
 }
 
 void LineFile::requireClosed() const {
     if (mode_ != Mode::closed) {
-        fail("already open");
+        throw LineFileError("already open");
     }
 }

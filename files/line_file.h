@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,8 +27,11 @@ class LineFile {
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
 
-    // Opens an existing file at its first byte and reads its first block.
-    void openForReading(std::string_view name);
+    // Opens an existing file at its first byte and reads its first block. Fails, leaving it
+    // closed, when the file opened is `output` (the output of the run, to which the name may
+    // have come to lead): a run never reads what it writes.
+    void openForReading(std::string_view name,
+                        const std::optional<FileIdentity>& output = std::nullopt);
     // Opens an existing file, or creates a missing one, and then empties it. Fails, leaving the
     // file as it was, when it is one of the inputs or another LineFile has it open for writing
     // (in this program or another), which the exclusive lock taken here tells.

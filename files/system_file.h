@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,10 +17,12 @@ class SystemFile {
     SystemFile() = default;
     // Closes the file, ignoring any failure.
     ~SystemFile();
-    SystemFile(SystemFile&& other) noexcept : handle_(std::exchange(other.handle_, noHandle)) {}
+    SystemFile(SystemFile&& other) noexcept
+        : handle_(std::exchange(other.handle_, noHandle)), identity_(other.identity_) {}
     // The other closes what this held.
     SystemFile& operator=(SystemFile&& other) noexcept {
         std::swap(handle_, other.handle_);
+        std::swap(identity_, other.identity_);
         return *this;
     }
     SystemFile(const SystemFile&) = delete;
@@ -47,7 +48,8 @@ class SystemFile {
     void truncate(std::int64_t length);
 
     std::int64_t size() const;
-    FileIdentity identity() const;
+    // Taken from the open file when it was opened.
+    FileIdentity identity() const { return identity_; }
 
     // Releases the file; it is released also when the file system reports a failure.
     void close();
@@ -57,7 +59,5 @@ class SystemFile {
 
     static constexpr std::intptr_t noHandle = -1;
     std::intptr_t handle_ = noHandle; // the descriptor (Unix) or the HANDLE (Windows)
+    FileIdentity identity_;
 };
-
-// The identity of the existing file at the path; none when it cannot be looked at.
-std::optional<FileIdentity> identifyPath(const std::string& path);

@@ -3,7 +3,6 @@
 #include "files/line_file_error.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <span>
@@ -14,12 +13,8 @@
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
-    throw LineFileError(what);
-}
-
 [[noreturn]] void failWithReason(const std::string& what) {
-    fail(what + ": " + std::strerror(errno));
+    throw LineFileError(what + ": " + std::strerror(errno));
 }
 
 int descriptor(std::intptr_t handle) {
@@ -50,13 +45,16 @@ int openFile(const std::string& path, int flags) {
 
 // Refuses anything but a regular file, then lets reads and writes wait again as usual. The
 // file was opened with no status flag but O_NONBLOCK, so clearing them all clears just it.
-void requireRegularFile(int fd) {
-    if (!S_ISREG(statusOf(fd).st_mode)) {
-        fail("not a regular file");
+// Returns the file's identity, from the same look at it.
+FileIdentity requireRegularFile(int fd) {
+    const struct stat status = statusOf(fd);
+    if (!S_ISREG(status.st_mode)) {
+        throw LineFileError("not a regular file");
     }
     if (::fcntl(fd, F_SETFL, 0) != 0) {
         failWithReason("cannot set the file's flags");
     }
+    return identityOf(status);
 }
 
 // A write that takes only part of the bytes goes on with the rest; the file system reports
@@ -71,7 +69,7 @@ void writeAll(int fd, std::span<iovec> parts) {
             failWithReason("write refused");
         }
         if (count == 0) {
-            fail("write took no bytes");
+            throw LineFileError("write took no bytes");
         }
         auto written = static_cast<std::size_t>(count);
         while (!parts.empty() && written >= parts.front().iov_len) {
@@ -99,14 +97,11 @@ SystemFile SystemFile::openForReading(const std::string& path) {
         failWithReason("cannot open for reading");
     }
     SystemFile file(fd);
-    requireRegularFile(fd);
+    file.identity_ = requireRegularFile(fd);
     return file;
 }
 
 SystemFile SystemFile::openForWriting(const std::string& path) {
-    // A file size limit reached while writing must fail that write (EFBIG), as a full disk does,
-    // rather than end the process with SIGXFSZ.
-    std::signal(SIGXFSZ, SIG_IGN);
     int fd = openFile(path, O_WRONLY);
     if (fd < 0 && errno == ENOENT) {
         fd = openFile(path, O_WRONLY | O_CREAT);
@@ -115,7 +110,7 @@ SystemFile SystemFile::openForWriting(const std::string& path) {
         failWithReason("cannot open for writing");
     }
     SystemFile file(fd);
-    requireRegularFile(fd);
+    file.identity_ = requireRegularFile(fd);
     return file;
 }
 
@@ -157,22 +152,10 @@ std::int64_t SystemFile::size() const {
     return statusOf(descriptor(handle_)).st_size;
 }
 
-FileIdentity SystemFile::identity() const {
-    return identityOf(statusOf(descriptor(handle_)));
-}
-
 void SystemFile::close() {
     const int fd = descriptor(std::exchange(handle_, noHandle));
     // After EINTR the descriptor is released all the same; it must not be closed again.
     if (::close(fd) != 0 && errno != EINTR) {
         failWithReason("close refused");
     }
-}
-
-std::optional<FileIdentity> identifyPath(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return identityOf(status);
 }

@@ -18,12 +18,8 @@ constexpr DWORD shareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD lockOffsetLow = 0xFFFFFFFF;
 constexpr DWORD lockOffsetHigh = 0x7FFFFFFF;
 
-[[noreturn]] void fail(const std::string& what) {
-    throw LineFileError(what);
-}
-
 [[noreturn]] void failWithReason(const std::string& what) {
-    fail(what + ": system error " + std::to_string(GetLastError()));
+    throw LineFileError(what + ": system error " + std::to_string(GetLastError()));
 }
 
 // The shared header keeps the HANDLE as an integer, so that it names no Windows type.
@@ -42,9 +38,9 @@ std::wstring wideName(const std::string& path) {
     return wide;
 }
 
-HANDLE openFile(const std::string& path, DWORD access, DWORD disposition, DWORD flags = 0) {
+HANDLE openFile(const std::string& path, DWORD access, DWORD disposition) {
     return CreateFileW(wideName(path).c_str(), access, shareMode, nullptr, disposition,
-                       FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 BY_HANDLE_FILE_INFORMATION informationOf(HANDLE handle) {
@@ -64,7 +60,7 @@ FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& information) {
 // folder does not open at all without FILE_FLAG_BACKUP_SEMANTICS.
 void requireDiskFile(HANDLE handle) {
     if (GetFileType(handle) != FILE_TYPE_DISK) {
-        fail("not a regular file");
+        throw LineFileError("not a regular file");
     }
 }
 
@@ -83,6 +79,7 @@ SystemFile SystemFile::openForReading(const std::string& path) {
     }
     SystemFile file(reinterpret_cast<std::intptr_t>(handle));
     requireDiskFile(handle);
+    file.identity_ = identityOf(informationOf(handle));
     return file;
 }
 
@@ -96,6 +93,7 @@ SystemFile SystemFile::openForWriting(const std::string& path) {
     }
     SystemFile file(reinterpret_cast<std::intptr_t>(handle));
     requireDiskFile(handle);
+    file.identity_ = identityOf(informationOf(handle));
     return file;
 }
 
@@ -130,7 +128,7 @@ void SystemFile::write(std::string_view text, std::string_view lineEnd) {
             failWithReason("write refused");
         }
         if (written == 0) {
-            fail("write took no bytes");
+            throw LineFileError("write took no bytes");
         }
         rest.remove_prefix(written);
     }
@@ -153,31 +151,8 @@ std::int64_t SystemFile::size() const {
     return size.QuadPart;
 }
 
-FileIdentity SystemFile::identity() const {
-    return identityOf(informationOf(handleOf(handle_)));
-}
-
 void SystemFile::close() {
     if (CloseHandle(handleOf(std::exchange(handle_, noHandle))) == 0) {
         failWithReason("close refused");
-    }
-}
-
-// Opened for no access at all, which neither reads nor changes anything; folders too.
-std::optional<FileIdentity> identifyPath(const std::string& path) {
-    try {
-        const HANDLE handle = openFile(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-        if (handle == INVALID_HANDLE_VALUE) {
-            return std::nullopt;
-        }
-        std::optional<FileIdentity> identity;
-        BY_HANDLE_FILE_INFORMATION information{};
-        if (GetFileInformationByHandle(handle, &information) != 0) {
-            identity = identityOf(information);
-        }
-        CloseHandle(handle);
-        return identity;
-    } catch (const LineFileError&) {
-        return std::nullopt;
     }
 }

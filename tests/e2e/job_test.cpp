@@ -177,7 +177,6 @@ struct FailedJob {
     const char* log;
     const char* list;
     const char* out;
-    bool outputCreatedEmpty;
 };
 
 std::ostream& operator<<(std::ostream& out, const FailedJob& job) {
@@ -200,22 +199,19 @@ TEST_P(FailedJobs, ShowTheErrorScreen) {
                       0);
     EXPECT_EQ(readFile(session.workDir() / "members.txt"), listBefore);
     EXPECT_EQ(readFile(session.workDir() / "log.txt"), logBefore);
-    const std::filesystem::path out = session.workDir() / job.out;
-    if (job.outputCreatedEmpty) {
-        ASSERT_TRUE(std::filesystem::exists(out));
-        EXPECT_EQ(std::filesystem::file_size(out), 0u);
-    } else if (job.out != std::string("members.txt") && job.out != std::string("log.txt")) {
-        EXPECT_FALSE(std::filesystem::exists(out));
+    // Every file is opened before the output is created.
+    if (job.out != std::string("members.txt") && job.out != std::string("log.txt")) {
+        EXPECT_FALSE(std::filesystem::exists(session.workDir() / job.out));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedJobs,
-    ::testing::Values(FailedJob{"MissingList", "log.txt", "nolist.txt", "contacts.out", false},
-                      FailedJob{"MissingLog", "nolog.txt", "members.txt", "contacts.out", true},
-                      FailedJob{"OutputIsTheList", "log.txt", "members.txt", "members.txt", false},
-                      FailedJob{"OutputIsTheLog", "log.txt", "members.txt", "log.txt", false},
-                      FailedJob{"EmptyLogName", "", "members.txt", "contacts.out", true}),
+    ::testing::Values(FailedJob{"MissingList", "log.txt", "nolist.txt", "contacts.out"},
+                      FailedJob{"MissingLog", "nolog.txt", "members.txt", "contacts.out"},
+                      FailedJob{"OutputIsTheList", "log.txt", "members.txt", "members.txt"},
+                      FailedJob{"OutputIsTheLog", "log.txt", "members.txt", "log.txt"},
+                      FailedJob{"EmptyLogName", "", "members.txt", "contacts.out"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Job, AnswersAreEditedAndCut) {

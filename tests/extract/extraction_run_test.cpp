@@ -113,7 +113,7 @@ TEST_F(ExtractionRunTest, AnEmptyListOpensTheLogOnceAndCreatesAnEmptyOutput) {
     std::filesystem::remove(job.logName);
     RecordingObserver second;
     EXPECT_THROW(runExtraction(job, &second), LineFileError);
-    EXPECT_EQ(second.trace, Trace{started()});
+    EXPECT_EQ(second.trace, Trace{});
 }
 
 TEST_F(ExtractionRunTest, BlankListLinesAreCountedAndFindNothing) {
@@ -194,12 +194,16 @@ TEST_F(ExtractionRunTest, AMissingListFailsBeforeTheOutputIsTouched) {
     EXPECT_FALSE(dir.exists("out.txt"));
 }
 
-TEST_F(ExtractionRunTest, AMissingLogFailsAfterTheRunScreenWithTheOutputEmpty) {
+// The log is opened before the output: a log that cannot be read leaves an earlier output as
+// it was, and creates none.
+TEST_F(ExtractionRunTest, AMissingLogFailsBeforeTheRunScreenAndTheOutput) {
     dir.write("list.txt", "Q1AB\r\n");
+    EXPECT_THROW(runExtraction(job, &observer), LineFileError);
+    EXPECT_EQ(observer.trace, Trace{});
+    EXPECT_FALSE(dir.exists("out.txt"));
     dir.write("out.txt", "old output\r\n");
     EXPECT_THROW(runExtraction(job, &observer), LineFileError);
-    EXPECT_EQ(observer.trace, Trace{started()});
-    EXPECT_EQ(output(), "");
+    EXPECT_EQ(output(), "old output\r\n");
 }
 
 TEST_F(ExtractionRunTest, AFailureMidRunKeepsTheLinesWrittenBeforeIt) {

@@ -315,9 +315,9 @@ TEST_F(LineFileTest, AnOutputThatIsAnInputFailsAndLeavesItAsItWas) {
     dir.write("old.out", "an earlier output\r\n");
     LineFile list;
     list.openForReading(listPath);
-    const std::optional<FileIdentity> log = identifyFile(logPath);
-    ASSERT_TRUE(log);
-    const FileIdentity inputs[] = {list.identity(), *log};
+    LineFile log;
+    log.openForReading(logPath);
+    const FileIdentity inputs[] = {list.identity(), log.identity()};
     const InputCase cases[] = {
         {"the open list", listPath, true},
         {"the log", logPath, true},
@@ -359,17 +359,37 @@ TEST_F(LineFileTest, IdentityTellsFilesApartAndKnowsOneFileByEveryName) {
     const std::string a = dir.write("a.txt", "same bytes");
     const std::string b = dir.write("b.txt", "same bytes");
     std::filesystem::create_hard_link(a, dir.path("a-link.txt"));
-    ASSERT_TRUE(identifyFile(a));
-    EXPECT_NE(identifyFile(a), identifyFile(b));
-    EXPECT_EQ(identifyFile(a), identifyFile(dir.path("a-link.txt")));
-    EXPECT_EQ(identifyFile(dir.path("missing.txt")), std::nullopt);
-    EXPECT_EQ(identifyFile("a*.txt"), std::nullopt);
-    LineFile reading;
-    reading.openForReading(a);
-    EXPECT_EQ(reading.identity(), identifyFile(a));
+    const auto identityOf = [](const std::string& path) {
+        LineFile file;
+        file.openForReading(path);
+        return file.identity();
+    };
+    EXPECT_NE(identityOf(a), identityOf(b));
+    EXPECT_EQ(identityOf(a), identityOf(dir.path("a-link.txt")));
+    EXPECT_EQ(identityOf(a), identityOf(dir.path("./a.txt")));
     LineFile writing;
     writing.openForWriting(b);
-    EXPECT_EQ(writing.identity(), identifyFile(b));
+    EXPECT_EQ(writing.identity(), identityOf(b));
+}
+
+// A name that has come to lead to the output (a link, another spelling) is not read.
+TEST_F(LineFileTest, ReadingTheOutputFailsAndLeavesTheFileClosed) {
+    dir.write("other.txt", "Q2CD 599\r\n");
+    LineFile output;
+    output.openForWriting(dir.path("out.txt"));
+    output.writeLine("Q1AB 599");
+    std::filesystem::create_hard_link(dir.path("out.txt"), dir.path("out-link.txt"));
+    for (const char* name : {"out.txt", "out-link.txt", "./out.txt"}) {
+        SCOPED_TRACE(name);
+        LineFile log;
+        EXPECT_THROW(log.openForReading(dir.path(name), output.identity()), LineFileError);
+        EXPECT_THROW(log.atEnd(), LineFileError) << "left closed";
+    }
+    LineFile log;
+    log.openForReading(dir.path("other.txt"), output.identity());
+    EXPECT_EQ(log.readLine(), "Q2CD 599");
+    output.writeLine("Q3EF 599");
+    EXPECT_EQ(dir.read("out.txt"), "Q1AB 599\r\nQ3EF 599\r\n");
 }
 
 } // namespace

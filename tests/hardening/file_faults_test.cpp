@@ -24,7 +24,6 @@ struct BadName {
     const char* name;
     std::function<void(const fs::path& workDir)> prepare;
     std::string log, list, out;
-    bool outputCreatedEmpty; // the log fails, which the run opens after the output
 };
 
 void PrintTo(const BadName& bad, std::ostream* out) {
@@ -52,19 +51,21 @@ void fifo(const fs::path& dir) {
 
 void nothing(const fs::path&) {}
 
+// The result of an earlier run, which a mistyped log name must not cost.
+void earlierOutput(const fs::path& dir) {
+    std::ofstream(dir / "contacts.out", std::ios::binary) << expectedOutput("all.out");
+}
+
 class BadNames : public FaultTest, public ::testing::WithParamInterface<BadName> {};
 
 TEST_P(BadNames, EndOnTheErrorScreenWithTheFilesAsTheyWere) {
     const BadName& bad = GetParam();
     session.copyExamples();
     bad.prepare(session.workDir());
-    auto before = filesIn(session.workDir());
+    const auto before = filesIn(session.workDir());
     startProgram();
     runDialog("F2", bad.log, bad.list, bad.out);
     expectErrorScreenEnd();
-    if (bad.outputCreatedEmpty) {
-        before[bad.out] = "";
-    }
     EXPECT_EQ(filesIn(session.workDir()), before);
 }
 
@@ -74,23 +75,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadNames,
     ::testing::Values(
         BadName{"OutputInReadOnlyFolder", readOnlyFolder, "log.txt", "members.txt",
-                "ro/contacts.out", false},
-        BadName{"ReadOnlyOutputFile", readOnlyFile, "log.txt", "members.txt", "kept.out", false},
-        BadName{"OutputIsAFolder", folder, "log.txt", "members.txt", "adir", false},
-        BadName{"ListIsAFolder", folder, "log.txt", "adir", "contacts.out", false},
-        BadName{"LogIsAFolder", folder, "adir", "members.txt", "contacts.out", true},
-        BadName{"LogIsAFifo", fifo, "log.fifo", "members.txt", "contacts.out", true},
+                "ro/contacts.out"},
+        BadName{"ReadOnlyOutputFile", readOnlyFile, "log.txt", "members.txt", "kept.out"},
+        BadName{"OutputIsAFolder", folder, "log.txt", "members.txt", "adir"},
+        BadName{"ListIsAFolder", folder, "log.txt", "adir", "contacts.out"},
+        BadName{"LogIsAFolder", folder, "adir", "members.txt", "contacts.out"},
+        BadName{"LogIsAFifo", fifo, "log.fifo", "members.txt", "contacts.out"},
         // The terminal, which would wait for a key.
-        BadName{"ListIsStandardInput", nothing, "log.txt", "/dev/stdin", "contacts.out", false},
-        BadName{"OutputIsADevice", nothing, "log.txt", "members.txt", "/dev/full", false},
+        BadName{"ListIsStandardInput", nothing, "log.txt", "/dev/stdin", "contacts.out"},
+        BadName{"OutputIsADevice", nothing, "log.txt", "members.txt", "/dev/full"},
         // Typed over 255 characters: the line entry keeps 255, no file has that name.
-        BadName{"ListNameOf300Characters", nothing, "log.txt", longName, "contacts.out", false},
-        BadName{"StarInTheLogName", nothing, "log*.txt", "members.txt", "contacts.out", true},
-        BadName{"QuestionMarkInTheListName", nothing, "log.txt", "members?.txt", "contacts.out",
-                false},
-        BadName{"StarInTheOutputName", nothing, "log.txt", "members.txt", "out*.txt", false},
-        BadName{"EmptyListName", nothing, "log.txt", "", "contacts.out", false},
-        BadName{"EmptyOutputName", nothing, "log.txt", "members.txt", "", false}),
+        BadName{"ListNameOf300Characters", nothing, "log.txt", longName, "contacts.out"},
+        BadName{"StarInTheLogName", nothing, "log*.txt", "members.txt", "contacts.out"},
+        BadName{"QuestionMarkInTheListName", nothing, "log.txt", "members?.txt", "contacts.out"},
+        BadName{"StarInTheOutputName", nothing, "log.txt", "members.txt", "out*.txt"},
+        BadName{"EmptyListName", nothing, "log.txt", "", "contacts.out"},
+        BadName{"EmptyOutputName", nothing, "log.txt", "members.txt", ""},
+        // The log is opened before the output, which then is neither created nor emptied.
+        BadName{"MissingLogGivenAsTheOutput", nothing, "same.txt", "members.txt", "same.txt"},
+        BadName{"MistypedLogName", earlierOutput, "lgo.txt", "members.txt", "contacts.out"},
+        BadName{"EmptyLogName", earlierOutput, "", "members.txt", "contacts.out"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Another run holds the output open for writing: this one ends before emptying it.

@@ -1,66 +1,24 @@
 // The output name changed under the run by another process: while runs start one after the
 // other, a child process swaps out.txt again and again, atomically, with a symbolic link to an
-// input. A
-// run may fail or complete, but no input may ever change.
+// input. A run may fail or complete, but no input may ever change.
 #include "extract/extraction_run.h"
 #include "files/line_file_error.h"
+#include "swapping_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <ostream>
-#include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int minRuns = 200;
 constexpr int maxRuns = 5000;
-
-// A child that exchanges the two names in a loop for as long as the object lives. The
-// constructor returns once the child has made its first exchange.
-class SwappingProcess {
-  public:
-    SwappingProcess(const std::string& a, const std::string& b) {
-        int started[2];
-        if (::pipe(started) != 0 || (pid_ = ::fork()) < 0) {
-            throw std::runtime_error("cannot start the swapping process");
-        }
-        if (pid_ == 0) {
-            ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
-            if (::write(started[1], "s", 1) == 1) {
-                for (;;) {
-                    ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
-                }
-            }
-            std::_Exit(1);
-        }
-        char byte = 0;
-        const bool running = ::read(started[0], &byte, 1) == 1;
-        ::close(started[0]);
-        ::close(started[1]);
-        if (!running) {
-            throw std::runtime_error("the swapping process did not start");
-        }
-    }
-    ~SwappingProcess() {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    SwappingProcess(const SwappingProcess&) = delete;
-    SwappingProcess& operator=(const SwappingProcess&) = delete;
-
-  private:
-    pid_t pid_ = -1;
-};
 
 struct SwapCase {
     const char* name;

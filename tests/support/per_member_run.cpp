@@ -19,19 +19,16 @@ bool acceptsRecord(std::string_view line, std::string_view member, std::string_v
 }
 
 RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, std::size_t logBlockSize) {
-    JobRun run(job, observer);
     LineFile log(logBlockSize);
-    for (;;) {
-        log.close();
-        log.openForReading(job.logName);
-        if (run.list().atEnd()) {
-            break;
-        }
+    JobRun run(job, observer, log);
+    while (!run.list().atEnd()) {
         const std::string listLine = run.list().readLine();
         const std::string_view member = memberOf(listLine);
         run.announce(member);
         findMemberRecords(log, member, job.modeFilter, job.uniqueOnly, run.writer(),
                           run.heartbeat());
+        log.close();
+        run.openLog(log);
     }
     log.close();
     return run.finish();
