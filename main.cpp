@@ -1,15 +1,37 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "console/process_signals.h"
 #include "frontend/command_line.h"
 #include "frontend/program_flow.h"
 
+namespace {
+
+// Prints the answer to the command line and returns the exit status. An answer for standard
+// output that cannot be written there (a full disk, a closed pipe) ends with status 1 and a
+// message on standard error.
+int printAnswer(const CommandLine::Answer& answer) {
+    std::FILE* stream = answer.toStandardError ? stderr : stdout;
+    if (std::fputs(answer.text.c_str(), stream) >= 0 && std::fflush(stream) == 0) {
+        return answer.exitStatus;
+    }
+    if (answer.toStandardError) {
+        return answer.exitStatus;
+    }
+    std::fprintf(stderr, "callsieve: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    ProcessSignals::setAtStart();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (const std::optional<CommandLine::Answer> answer = CommandLine::answer(arguments)) {
-        std::fputs(answer->text.c_str(), answer->toStandardError ? stderr : stdout);
-        return answer->exitStatus;
+        return printAnswer(*answer);
     }
     runProgram(CommandLine::logName(arguments));
 }

@@ -167,9 +167,6 @@ void install() {
     for (const int signal : endingSignals) {
         setEndingHandler(signal);
     }
-    // A write to a pipe that nobody reads (standard error, say) then fails like any other
-    // write instead of ending the process with the terminal raw.
-    setHandler(SIGPIPE, SIG_IGN);
     std::atexit(TerminalMode::restore);
     installed = true;
 }

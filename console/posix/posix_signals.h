@@ -8,8 +8,9 @@ namespace PosixSignals {
 
 // Installs the handlers once (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT, the
 // fatal signals and the other signals that end the process, which give the terminal back
-// first), ignores SIGPIPE and registers the terminal's restore with std::atexit. Fails with
-// ConsoleFailure when the wake-up pipe or a handler cannot be set up.
+// first) and registers the terminal's restore with std::atexit. SIGPIPE and SIGXFSZ are set for
+// the whole process at its start (ProcessSignals). Fails with ConsoleFailure when the wake-up
+// pipe or a handler cannot be set up.
 void install();
 // The read end of the pipe that every handler writes a byte to; -1 before install.
 int wakeFd();

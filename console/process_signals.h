@@ -1,0 +1,12 @@
+#pragma once
+
+// The signal dispositions of the whole process, set once as it starts, before any file is
+// opened and anything is written.
+namespace ProcessSignals {
+
+// A write to a pipe that nobody reads (standard error, say) or past the file size limit then
+// fails as a write (EPIPE, EFBIG), like a full disk, instead of ending the process. Windows
+// has no such signals.
+void setAtStart();
+
+} // namespace ProcessSignals

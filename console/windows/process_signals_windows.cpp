@@ -1,0 +1,7 @@
+#include "console/process_signals.h"
+
+namespace ProcessSignals {
+
+void setAtStart() {}
+
+} // namespace ProcessSignals
