@@ -2,12 +2,14 @@
 BUILD      := build
 TEST_BUILD := build-test
 WINDOWS    := build-windows
+PORTABLE   := build-portable
 WIN_TEST   := build-windows-test
 WIN_E2E    := build-windows-e2e
 TOOLCHAIN  := cmake/mingw-w64-posix.cmake
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build run test windows test-windows package bench fuzz lint deps clean format
+.PHONY: all build run test windows test-windows portable package test-package bench fuzz lint deps clean \
+        format
 
 all: build
 
@@ -42,10 +44,21 @@ test-windows: deps windows
 	tests/support/with_wine.sh $(WIN_TEST)/wine \
 	    ctest --test-dir $(WIN_E2E) -R '^wine\.' --output-on-failure --repeat until-pass:2 -j $(JOBS)
 
-# Release packages: the .deb and .tar.gz in $(BUILD)/, the Windows .zip in $(WINDOWS)/.
-package: build windows
+# The fully static Linux program of the portable .tar.gz: $(PORTABLE)/callsieve.
+portable:
+	cmake -S . -B $(PORTABLE) -DCMAKE_BUILD_TYPE=Release -DCALLSIEVE_PORTABLE=ON
+	cmake --build $(PORTABLE) -j $(JOBS) --target callsieve
+
+# Release packages: the .deb in $(BUILD)/, the .tar.gz in $(PORTABLE)/, the .zip in $(WINDOWS)/.
+package: build windows portable
 	cd $(BUILD) && cpack
+	cd $(PORTABLE) && cpack
 	cd $(WINDOWS) && cpack
+
+# The packages built, then checked: lintian on the .deb, each package's list of files, the
+# Windows texts' line ends, the programs' links and the .exe's version resource.
+test-package: deps package
+	tests/package/check_packages.sh $(BUILD) $(PORTABLE) $(WINDOWS)
 
 # Times the engine against the other tools on generated logs (Release build).
 bench:
@@ -77,4 +90,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS) $(WIN_TEST) $(WIN_E2E) build-fuzz build-lint build-lint-windows
+	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS) $(PORTABLE) $(WIN_TEST) $(WIN_E2E) build-fuzz build-lint build-lint-windows
