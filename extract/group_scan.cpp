@@ -11,12 +11,19 @@ GroupScan::GroupScan(const std::vector<std::string_view>& members, std::string_v
 // Reads as every member's own pass does, whole lines at a time, so that a failure comes at the
 // same read; in unique mode it stops once every member has its line.
 void GroupScan::run(LineFile& log, const RecordSink& firstMemberSink, const Heartbeat& heartbeat) {
+    std::string_view lines;
+    std::string_view text; // lines without the byte-order mark before the log's first line
     const AcceptedLine onAccepted = [&](std::size_t member, std::string_view line) {
-        accept(member, line, firstMemberSink);
+        accept(member, recordBytes(lines, text, line), firstMemberSink);
     };
-    while (!uniqueOnly_ || searching_ > 0) {
+    std::size_t mark = 0;
+    try {
+        mark = log.byteOrderMarkAhead();
+    } catch (const LineFileError&) {
+        logFailure_ = std::current_exception();
+    }
+    while (!logFailure_ && (!uniqueOnly_ || searching_ > 0)) {
         heartbeat();
-        std::string_view lines;
         try {
             if (log.atEnd()) {
                 break;
@@ -26,7 +33,9 @@ void GroupScan::run(LineFile& log, const RecordSink& firstMemberSink, const Hear
             logFailure_ = std::current_exception();
             break;
         }
-        matcher_.scan(lines, onAccepted);
+        text = lines.substr(mark);
+        mark = 0;
+        matcher_.scan(text, onAccepted);
     }
     if (metFailure(0)) {
         std::rethrow_exception(logFailure_);

@@ -5,6 +5,7 @@
 JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
     : report_(observer != nullptr ? *observer : silent_), logName_(job.logName) {
     list_.openForReading(job.listName);
+    list_.skipByteOrderMark();
     expectedLines_ = static_cast<float>(list_.sizeInBytes()) / 7.0F;
     log.openForReading(logName_);
     const FileIdentity inputs[] = {list_.identity(), log.identity()};

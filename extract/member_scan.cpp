@@ -31,23 +31,33 @@ std::size_t findMember(std::string_view lines, std::size_t from, std::string_vie
 // the lines around occurrences are cut out; the rest of the log is passed over a buffer at a time.
 void findMemberRecords(LineFile& log, std::string_view member, std::string_view modeFilter,
                        bool uniqueOnly, const RecordSink& onRecord, const Heartbeat& heartbeat) {
+    std::size_t mark = log.byteOrderMarkAhead();
     while (!log.atEnd()) {
         heartbeat();
         const std::string_view lines = log.readWholeLines();
+        const std::string_view text = lines.substr(mark);
+        mark = 0;
         if (member.empty()) {
             continue;
         }
         std::size_t from = 0;
-        while ((from = findMember(lines, from, member)) != std::string_view::npos) {
-            const std::string_view line = lineAround(lines, from);
-            const std::size_t at = lines.data() + from - line.data();
+        while ((from = findMember(text, from, member)) != std::string_view::npos) {
+            const std::string_view line = lineAround(text, from);
+            const std::size_t at = text.data() + from - line.data();
             if (MatchRules::acceptsOccurrence(line, at, member.size(), modeFilter)) {
-                onRecord(line);
+                onRecord(recordBytes(lines, text, line));
                 if (uniqueOnly) {
                     return;
                 }
             }
-            from = line.data() + line.size() - lines.data();
+            from = line.data() + line.size() - text.data();
         }
     }
+}
+
+std::string_view recordBytes(std::string_view lines, std::string_view text, std::string_view line) {
+    if (line.data() != text.data()) {
+        return line;
+    }
+    return {lines.data(), static_cast<std::size_t>(line.data() + line.size() - lines.data())};
 }

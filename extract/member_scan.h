@@ -16,5 +16,11 @@ using Heartbeat = std::function<void()>;
 // line that MatchRules accepts for the member to onRecord, in log order. With uniqueOnly it stops
 // reading at the first accepted line. Fails as reading the log line by line would, at the same
 // line: the lines accepted before a failure have been handed on. Calls heartbeat before each read.
+// A byte-order mark at the start of the log is no part of the first line's text, but the line is
+// handed on with it.
 void findMemberRecords(LineFile& log, std::string_view member, std::string_view modeFilter,
                        bool uniqueOnly, const RecordSink& onRecord, const Heartbeat& heartbeat);
+
+// The bytes of a line found in text, the part of lines after a byte-order mark: the first line
+// gets the mark back, since a line is copied with the bytes it has.
+std::string_view recordBytes(std::string_view lines, std::string_view text, std::string_view line);

@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 constexpr char carriageReturn = '\r';
 constexpr char lineFeed = '\n';
 constexpr char endOfDataMark = 26;
+// The UTF-8 byte-order mark that some editors put before a file's first line.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 constexpr bool isLineEnd(char c) {
     return c == carriageReturn || c == lineFeed;

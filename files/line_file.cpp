@@ -68,6 +68,7 @@ void LineFile::startReading(SystemFile file) {
     filled_ = 0;
     dataEnded_ = false;
     skipLineFeed_ = false;
+    filledOffset_ = 0;
     try {
         fillBuffer();
     } catch (const LineFileError&) {
@@ -110,6 +111,7 @@ bool LineFile::fillBuffer() {
         count = mark != nullptr ? static_cast<std::size_t>(mark - block) : 0;
     }
     filled_ += count;
+    filledOffset_ += static_cast<std::int64_t>(count);
     return count > 0;
 }
 
@@ -177,6 +179,21 @@ std::string_view LineFile::readWholeLines() {
     end = endBeforeLongLine(begin, end);
     next_ += end - begin;
     return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+std::size_t LineFile::byteOrderMarkAhead() {
+    requireMode(Mode::reading);
+    if (filledOffset_ != static_cast<std::int64_t>(filled_ - next_)) {
+        return 0; // something has been read
+    }
+    while (filled_ - next_ < byteOrderMark.size() && fillBuffer()) {
+    }
+    const std::string_view unread(buffer_.get() + next_, filled_ - next_);
+    return unread.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+}
+
+void LineFile::skipByteOrderMark() {
+    next_ += byteOrderMarkAhead();
 }
 
 bool LineFile::atEnd() {

@@ -47,6 +47,11 @@ class LineFile {
     std::string_view readWholeLines();
     // True when no byte is left before the end of the file or the end-of-data mark.
     bool atEnd();
+    // The length of the UTF-8 byte-order mark that the file begins with, while nothing has been
+    // read; 0 otherwise. The mark is no part of the first line's text. Consumes nothing.
+    std::size_t byteOrderMarkAhead();
+    // Passes over that mark, when there is one, so that the first line read starts after it.
+    void skipByteOrderMark();
 
     // The size of the whole file, whatever has been read; fails when it does not fit.
     std::int32_t sizeInBytes() const;
@@ -85,6 +90,7 @@ class LineFile {
     std::size_t filled_ = 0;
     bool dataEnded_ = false;    // end of file or end-of-data mark reached: no more reads
     bool skipLineFeed_ = false; // a line ended in a carriage return: a line feed next is its pair
+    std::int64_t filledOffset_ = 0; // where in the file the byte after the buffered ones stands
     // Writing: the length of the whole lines written so far.
     std::int64_t written_ = 0;
 };

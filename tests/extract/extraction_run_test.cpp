@@ -103,6 +103,42 @@ TEST_F(ExtractionRunTest, WritesAllRecordsOrTheFirstPerMemberInListOrder) {
     }
 }
 
+// A UTF-8 byte-order mark before the first line: a list's first member is the text after it; a
+// log's first line is matched without it and copied with it. Anywhere else it is text.
+TEST_F(ExtractionRunTest, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLinesText) {
+    const struct {
+        const char* name;
+        std::string log;
+        std::string list;
+        std::string mode;
+        std::string output;
+        std::uint64_t listLines;
+    } cases[] = {
+        {"list saved with a mark", "Q1AB 599\r\nQ2CD 599\r\n", "\xEF\xBB\xBFQ1AB\r\nQ2CD\r\n", "",
+         "Q1AB 599\r\nQ2CD 599\r\n", 2},
+        {"log saved with a mark", "\xEF\xBB\xBFQ1AB 599\r\nQ2CD 599\r\n", "Q1AB\r\nQ2CD\r\n", "",
+         "\xEF\xBB\xBFQ1AB 599\r\nQ2CD 599\r\n", 2},
+        {"members holding the log's mark match nothing", "\xEF\xBB\xBFQ1AB 599\r\n",
+         "Q9ZZ\r\n\xEF\xBB\xBFQ1AB\r\n\xBFQ1AB\r\n", "", "", 3},
+        {"a mode in the log's mark matches nothing", "\xEF\xBB\xBFQ1AB 599\r\n", "Q1AB\r\n", "\xBB",
+         "", 1},
+        {"a mark after the start is text", "Q1AB 599\r\n\xEF\xBB\xBFQ2CD 599\r\n",
+         "\xEF\xBB\xBFQ1AB\r\n\xEF\xBB\xBFQ2CD\r\n", "", "Q1AB 599\r\n\xEF\xBB\xBFQ2CD 599\r\n", 2},
+        {"a list of only a mark", "Q1AB 599\r\n", "\xEF\xBB\xBF", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t group : {std::size_t{1}, ScanLimits{}.groupMembers}) {
+            SCOPED_TRACE(std::string(c.name) + ", groups of " + std::to_string(group));
+            writeInputs(c.log, c.list);
+            job.modeFilter = c.mode;
+            ScanLimits limits;
+            limits.groupMembers = group;
+            EXPECT_EQ(runExtraction(job, nullptr, limits).listLinesRead, c.listLines);
+            EXPECT_EQ(output(), c.output);
+        }
+    }
+}
+
 TEST_F(ExtractionRunTest, AnEmptyListOpensTheLogOnceAndCreatesAnEmptyOutput) {
     writeInputs("Q1AB 599\r\n", "");
     EXPECT_EQ(runExtraction(job, &observer), (RunCount{0, 0}));

@@ -269,6 +269,8 @@ TEST_F(GroupedRunTest, NastyInputsGiveWhatThePerMemberRunGives) {
         {"end-of-data mark in log and list", "K1AB 1\r\nW2CD 1\r\n\x1aK1AB 2\r\n",
          "K1AB\r\nW2CD\r\n\x1aK1AB\r\n"},
         {"empty log", "", "K1AB\r\nW2CD\r\n"},
+        {"byte-order marks before the log and the list", "\xEF\xBB\xBFK1AB 1\r\nW2CD 1\r\n",
+         "\xEF\xBB\xBFK1AB\r\nW2CD\r\n\xEF\xBB\xBFK1AB\r\n"},
         {"empty list", trickyLog, ""},
         {"only blank list lines", trickyLog, "\r\n  \r\n"},
         {"one member", trickyLog, "K1AB"},

@@ -72,6 +72,48 @@ TEST_F(LineFileTest, CutsLinesAtEveryKindOfLineEndAcrossBlockBoundaries) {
     }
 }
 
+// Only the three bytes of a UTF-8 byte-order mark, and only before anything is read.
+TEST_F(LineFileTest, AByteOrderMarkIsSeenOnlyAtTheStartAndSkippedOnlyWhenAsked) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::size_t mark;
+        Lines afterSkip;
+    } cases[] = {
+        {"mark then lines", "\xEF\xBB\xBFQ1AB\r\nQ2CD\r\n", 3, {"Q1AB", "Q2CD"}},
+        {"no mark", "Q1AB\r\n", 0, {"Q1AB"}},
+        {"two bytes of a mark", "\xEF\xBBQ1AB\r\n", 0, {"\xEF\xBBQ1AB"}},
+        {"only a mark", "\xEF\xBB\xBF", 3, {}},
+        {"mark then a line end", "\xEF\xBB\xBF\r\nQ1AB", 3, {"", "Q1AB"}},
+        {"end-of-data mark inside", "\xEF\xBB\x1a\xBF", 0, {"\xEF\xBB"}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.write("list.txt", c.bytes);
+        for (std::size_t block : smallBlocks) {
+            SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+            LineFile file(block);
+            file.openForReading(path);
+            EXPECT_EQ(file.byteOrderMarkAhead(), c.mark);
+            EXPECT_EQ(file.byteOrderMarkAhead(), c.mark) << "consumes nothing";
+            file.skipByteOrderMark();
+            EXPECT_EQ(file.byteOrderMarkAhead(), 0U);
+            EXPECT_EQ(readAllLines(file), c.afterSkip);
+        }
+    }
+}
+
+TEST_F(LineFileTest, AMarkAfterTheFirstByteIsText) {
+    const std::string path = dir.write("list.txt", "a\r\n\xEF\xBB\xBF"
+                                                   "b\r\n");
+    LineFile file;
+    file.openForReading(path);
+    EXPECT_EQ(file.readLine(), "a");
+    EXPECT_EQ(file.byteOrderMarkAhead(), 0U);
+    file.skipByteOrderMark();
+    EXPECT_EQ(file.readLine(), "\xEF\xBB\xBF"
+                               "b");
+}
+
 TEST_F(LineFileTest, MarkStaysUnreadAndSizeCountsEveryByte) {
     LineFile file;
     file.openForReading(dir.write("log.txt", "ABC\x1a"

@@ -23,9 +23,10 @@ Outcome expectedPass(const std::string& log, const std::string& member, const st
                      bool uniqueOnly) {
     const Reference::Lines lines = Reference::cutLines(log);
     Outcome outcome;
-    for (const std::string& line : lines.lines) {
-        if (Reference::accepts(line, member, mode)) {
-            outcome.records.push_back(line);
+    for (std::size_t i = 0; i < lines.lines.size(); ++i) {
+        if (Reference::accepts(Reference::textOf(lines, i, Reference::markLength(log)), member,
+                               mode)) {
+            outcome.records.push_back(lines.lines[i]);
             if (uniqueOnly) {
                 return outcome;
             }

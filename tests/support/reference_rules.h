@@ -38,6 +38,18 @@ inline Lines cutLines(std::string_view bytes) {
     return result;
 }
 
+// The length of the UTF-8 byte-order mark that a file's bytes begin with: 3 or 0. It is no part
+// of the first line's text: a list is read after it, and a log's first line is matched without
+// it but copied with it.
+inline std::size_t markLength(std::string_view bytes) {
+    return bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+// The text of log line `index` for the match rules.
+inline std::string_view textOf(const Lines& log, std::size_t index, std::size_t mark) {
+    return std::string_view(log.lines[index]).substr(index == 0 ? mark : 0);
+}
+
 // The leftmost position of text in line, tried position by position; npos when none.
 inline std::size_t leftmost(std::string_view line, std::string_view text) {
     for (std::size_t at = 0; at + text.size() <= line.size(); ++at) {
@@ -90,15 +102,15 @@ struct Run {
 inline Run extract(std::string_view log, std::string_view list, std::string_view mode,
                    bool uniqueOnly) {
     const Lines logLines = cutLines(log);
-    const Lines listLines = cutLines(list);
+    const Lines listLines = cutLines(list.substr(markLength(list)));
     Run run;
     for (const std::string& listLine : listLines.lines) {
         ++run.listLinesRead;
         const std::string member = memberOf(listLine);
         bool stopped = false;
-        for (const std::string& line : logLines.lines) {
-            if (accepts(line, member, mode)) {
-                run.output += line + "\r\n";
+        for (std::size_t i = 0; i < logLines.lines.size(); ++i) {
+            if (accepts(textOf(logLines, i, markLength(log)), member, mode)) {
+                run.output += logLines.lines[i] + "\r\n";
                 if (uniqueOnly) {
                     stopped = true;
                     break;
