@@ -1,6 +1,7 @@
 #include "frontend/progress_panel.h"
 
 #include <cmath>
+#include <utility>
 
 #include "console/pc_colours.h"
 #include "console/screen.h"
@@ -60,16 +61,39 @@ void drawBox() {
     drawBoxEdge(boxBottom, bottomLeftCorner, bottomRightCorner);
 }
 
+// The caption's texts around the two names, which share the rest of its row.
+constexpr std::string_view captionStart = "Extracting from ";
+constexpr std::string_view captionJoin = " to ";
+constexpr std::size_t captionNameRoom =
+    TextScreen::columns - Layout::itemColumn + 1 - captionStart.size() - captionJoin.size();
+
+// How many cells each name gets: all it needs when both fit; else a name shorter than half the
+// room keeps its length and the other takes the rest, or they take half each.
+std::pair<std::size_t, std::size_t> captionWidths(std::size_t logLength, std::size_t outLength) {
+    if (logLength + outLength <= captionNameRoom) {
+        return {logLength, outLength};
+    }
+    const std::size_t logHalf = captionNameRoom / 2;
+    if (logLength <= logHalf) {
+        return {logLength, captionNameRoom - logLength};
+    }
+    if (outLength <= captionNameRoom - logHalf) {
+        return {captionNameRoom - outLength, outLength};
+    }
+    return {logHalf, captionNameRoom - logHalf};
+}
+
 void drawCaption(std::string_view logName, std::string_view outName) {
+    const auto [logWidth, outWidth] = captionWidths(logName.size(), outName.size());
     TextScreen::moveCursor(captionRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
-    Screen::printText("Extracting from ");
+    Screen::printText(captionStart);
     TextScreen::setColour(PcColour::lightCyan);
-    Screen::printText(logName);
+    Screen::printText(shortenedName(logName, logWidth));
     TextScreen::setColour(PcColour::lightGrey);
-    Screen::printText(" to ");
+    Screen::printText(captionJoin);
     TextScreen::setColour(PcColour::lightCyan);
-    Screen::printText(outName);
+    Screen::printText(shortenedName(outName, outWidth));
     TextScreen::endLine();
 }
 
@@ -146,6 +170,18 @@ void ProgressPanel::drawFoundLine(std::uint64_t linesWritten) const {
     Screen::printText("matching records in ");
     Screen::printText(logName_);
     TextScreen::endLine();
+}
+
+std::string shortenedName(std::string_view name, std::size_t width) {
+    constexpr std::string_view gap = "...";
+    if (name.size() <= width || width < gap.size()) {
+        return std::string(name.substr(0, width));
+    }
+    const std::size_t kept = width - gap.size();
+    const std::size_t head = kept / 2;
+    return std::string(name.substr(0, head))
+        .append(gap)
+        .append(name.substr(name.size() - (kept - head)));
 }
 
 int progressValue(float processedCount, float sizeEstimate) {

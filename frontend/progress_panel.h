@@ -28,6 +28,10 @@ class ProgressPanel : public RunObserver {
     std::string logName_;
 };
 
+// The name in at most width cells: whole when it fits, else its start and its end with "..."
+// between them (the end, which names the file, gets the odd cell).
+std::string shortenedName(std::string_view name, std::size_t width);
+
 // The bar position for processedCount / sizeEstimate in single precision: floor(quotient * 41).
 // Only 1 to 40 paint anything; every value past the bar comes back as 41.
 int progressValue(float processedCount, float sizeEstimate);

@@ -154,6 +154,27 @@ INSTANTIATE_TEST_SUITE_P(EachMode, CompleteJobs,
                              return std::string(1, 'A' + static_cast<char>(info.index));
                          });
 
+// A log path too long for the caption's row: the caption stays on its row, above a whole box.
+TEST_F(Job, ALongLogNameIsShortenedOnTheRunScreen) {
+    const std::string folder = "logs-of-the-station/club-award-2024";
+    std::filesystem::create_directories(session.workDir() / folder);
+    std::filesystem::copy_file(session.workDir() / "log.txt",
+                               session.workDir() / folder / "the-station-log.txt");
+    runDialog("F2", folder + "/the-station-log.txt", "members.txt", "contacts.out", "");
+    expectCleanEnd(0);
+    const std::vector<std::string> rows = session.rowsWithHistory();
+    const int caption = rowStarting(rows, indent + "Extracting from ");
+    ASSERT_GE(caption, 0);
+    EXPECT_EQ(rows[caption],
+              indent + "Extracting from logs-of-the-statio...he-station-log.txt to contacts.out");
+    std::string boxTop = indent + "┌";
+    for (int i = 0; i < 42; ++i) {
+        boxTop += "─";
+    }
+    EXPECT_EQ(rows[caption + 1], boxTop + "┐");
+    EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("all.out"));
+}
+
 TEST_F(Job, PromptsStandAtTheirRowsBelowTheMenu) {
     session.press("F2");
     answer(13, "Input log filename:", "log.txt");

@@ -1,6 +1,7 @@
 #include "frontend/progress_panel.h"
 
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +84,58 @@ TEST_F(Panel, RunScreenLayout) {
     EXPECT_EQ(shownRow(13), indent + " 0                   50                  100%");
     EXPECT_EQ(colourOf(10, 10, 53), 7);
     EXPECT_EQ(colourOf(13, 10, 54), 7);
+}
+
+struct CaptionCase {
+    const char* name;
+    std::string logName;
+    std::string outName;
+    std::string caption; // row 9 from column 10
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Caption : public Panel, public ::testing::WithParamInterface<CaptionCase> {};
+
+// Names too long for the caption's row lose their middle, so that the caption stays on row 9
+// and the box below it is whole.
+TEST_P(Caption, StaysOnItsRowAboveAWholeBox) {
+    const CaptionCase& c = GetParam();
+    panel.runStarted(c.logName, c.outName);
+    EXPECT_EQ(shownRow(9), indent + c.caption);
+    EXPECT_EQ(shownRow(10), indent + "\xDA" + std::string(42, '\xC4') + "\xBF");
+    EXPECT_EQ(shownRow(11), indent + barWithPainted({}));
+    EXPECT_EQ(shownRow(12), indent + "\xC0" + std::string(42, '\xC4') + "\xD9");
+    const std::size_t join = c.caption.find(" to ", 16);
+    EXPECT_EQ(colourOf(9, 10, 25), 7);
+    EXPECT_EQ(colourOf(9, 26, static_cast<int>(join) + 9), 11);
+    EXPECT_EQ(colourOf(9, static_cast<int>(join) + 10, static_cast<int>(join) + 13), 7);
+    EXPECT_EQ(colourOf(9, static_cast<int>(join) + 14, 80), 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Caption,
+    ::testing::Values(
+        CaptionCase{"FillingTheRowExactly", std::string(25, 'a'), std::string(26, 'b'),
+                    "Extracting from " + std::string(25, 'a') + " to " + std::string(26, 'b')},
+        CaptionCase{
+            "LongLog", "/home/q1ab/logs/2024/contests/weekend-sprint/station-one/main-log.txt",
+            "out.txt", "Extracting from /home/q1ab/logs/2024...tion-one/main-log.txt to out.txt"},
+        CaptionCase{"LongOutput", "log.txt",
+                    "/home/q1ab/results/2024/club-award/members-worked/contacts.out",
+                    "Extracting from log.txt to /home/q1ab/results/2...s-worked/contacts.out"},
+        CaptionCase{"BothLong", "/home/q1ab/logs/2024/contests/weekend-sprint/main-log.txt",
+                    "/home/q1ab/results/2024/club-award/contacts.out",
+                    "Extracting from /home/q1ab/...ain-log.txt to /home/q1ab/...contacts.out"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShortenedName, KeepsAFittingNameAndCutsTheMiddleOfALongerOne) {
+    EXPECT_EQ(shortenedName("log.txt", 7), "log.txt");
+    EXPECT_EQ(shortenedName("log.txt", 80), "log.txt");
+    EXPECT_EQ(shortenedName("abcdefghij", 9), "abc...hij");
+    EXPECT_EQ(shortenedName("abcdefghij", 8), "ab...hij");
 }
 
 TEST_F(Panel, BarKeepsEveryPaintedPairWithGaps) {
