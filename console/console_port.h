@@ -52,8 +52,10 @@ class ConsolePort {
     // handlers that turn breaks and ends into events. Fails with ConsoleFailure when there is
     // no console.
     virtual void open() = 0;
-    // Gives the console back exactly as open found it, leaving the last thing presented
-    // readable with the cursor below it. Idempotent; also done however the program ends.
+    // Gives the console back exactly as open found it, with the keys typed and not taken
+    // dropped, leaving the last thing presented readable: the cursor at the start of the row
+    // below the grid's last row that shows anything (row 30 at the most), and nothing written
+    // after it. Idempotent; also done however the program ends.
     virtual void close() = 0;
 
     virtual ConsoleSize size() = 0;
@@ -64,6 +66,9 @@ class ConsolePort {
     // Shows one line of text in place of the grid (the request to enlarge the window); the next
     // present draws every cell.
     virtual void presentNotice(std::string_view text) = 0;
+    // For a window too small for the grid as the program ends: close then writes, in place of
+    // the notice, the grid's rows that hold text as plain lines, each with its line end.
+    virtual void leaveAsLines(const CellGrid& grid) = 0;
 
     // The next key unit typed; never waits.
     virtual std::optional<KeyUnit> pollKey() = 0;

@@ -124,7 +124,13 @@ void stop() {
     if (!active) {
         return;
     }
-    present();
+    // The window may have changed since the events were last taken.
+    tooSmall = !fitsGrid(port().size());
+    if (tooSmall) {
+        port().leaveAsLines(TextScreen::grid());
+    } else {
+        present();
+    }
     port().close();
     active = false;
 }

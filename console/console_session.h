@@ -18,7 +18,8 @@ void usePort(std::unique_ptr<ConsolePort> port);
 // Takes the console over, unless already done. While the window is smaller than the grid it
 // shows a request to enlarge it and waits; ESC or Ctrl+C there fails with ConsoleFailure.
 void start();
-// Shows the grid a last time and gives the console back; idempotent.
+// Shows the grid a last time and gives the console back; in a window too small for the grid,
+// the grid's rows that hold text are left as plain lines instead. Idempotent.
 void stop();
 
 // Makes the console show the grid now.

@@ -102,6 +102,13 @@ class Terminal : public ConsolePort {
         }
     }
 
+    void leaveAsLines(const CellGrid& grid) override {
+        if (open_) {
+            renderer_->keepAsLines(grid);
+            updateFarewell();
+        }
+    }
+
     std::optional<KeyUnit> pollKey() override {
         fill();
         return bytes_.take(monotonicMs(), TerminalMode::eraseCode());

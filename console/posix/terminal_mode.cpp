@@ -15,8 +15,9 @@ int out = -1;
 termios saved{};
 volatile std::sig_atomic_t raw = 0;
 
-// Two buffers, so that a handler never reads one that is being changed.
-constexpr std::size_t farewellSize = 64;
+// Two buffers, so that a handler never reads one that is being changed. Room for the grid's
+// 30 rows as plain lines.
+constexpr std::size_t farewellSize = std::size_t{32} * 1024;
 char farewells[2][farewellSize];
 std::size_t farewellLengths[2] = {0, 0};
 volatile std::sig_atomic_t farewellIndex = 0;
@@ -77,7 +78,8 @@ void restore() {
     raw = 0;
     const int index = farewellIndex;
     writeAll(farewells[index], farewellLengths[index]);
-    while (tcsetattr(in, TCSADRAIN, &saved) != 0 && errno == EINTR) {
+    // TCSAFLUSH drops the keys typed and not read, so that none reaches the shell.
+    while (tcsetattr(in, TCSAFLUSH, &saved) != 0 && errno == EINTR) {
     }
 }
 

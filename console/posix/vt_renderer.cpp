@@ -1,6 +1,8 @@
 #include "console/posix/vt_renderer.h"
 
-#include "console/cp437.h"
+#include "console/grid_text.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,16 +25,22 @@ int backgroundCode(int colour) {
 constexpr const char* clearTerminal = "\x1b[0m\x1b[?25l\x1b(B\x1b[H\x1b[2J";
 // Resets the attributes, selects ASCII, shows the cursor.
 constexpr std::string_view farewellStart = "\x1b[0m\x1b(B\x1b[?25h";
-// The cursor to the line below the grid, which on a terminal of 30 rows scrolls the grid up.
-constexpr std::string_view belowGrid = "\x1b[30;1H\r\n";
 // The cursor to the start of the notice line, which is erased.
 constexpr std::string_view overNotice = "\r\x1b[2K";
+// A cell shown with its colours swapped, for a solid block among plain lines.
+constexpr std::string_view inverse = "\x1b[7m";
+constexpr std::string_view noInverse = "\x1b[27m";
+
+std::string cursorTo(int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
 
 } // namespace
 
 std::string VtRenderer::update(const CellGrid& grid) {
     std::string out;
     noticeShown_ = false;
+    keptLines_.clear();
     if (!known_) {
         out = clearTerminal;
         cursor_ = -1;
@@ -54,20 +62,56 @@ std::string VtRenderer::update(const CellGrid& grid) {
 std::string VtRenderer::notice(std::string_view text) {
     known_ = false;
     noticeShown_ = true;
+    keptLines_.clear();
     return "\x1b[0m\x1b(B\x1b[H\x1b[2J" + std::string(text);
 }
 
+// Nothing follows the cursor's move, so the shell's prompt comes right under the last row
+// and nothing scrolls out of view.
 std::string VtRenderer::farewell() const {
-    return std::string(farewellStart) + std::string(noticeShown_ ? overNotice : belowGrid);
+    const std::string out(farewellStart);
+    if (!keptLines_.empty()) {
+        return out + keptLines_;
+    }
+    if (noticeShown_) {
+        return out + std::string(overNotice);
+    }
+    return out + cursorTo(std::min(GridText::rowsInUse(shown_) + 1, gridRows), 1);
+}
+
+void VtRenderer::keepAsLines(const CellGrid& grid) {
+    keptLines_ = "\x1b[H\x1b[2J";
+    for (int row = 0; row < gridRows; ++row) {
+        const std::span<const GridCell> cells = GridText::usedCells(grid, row);
+        if (cells.empty()) {
+            continue;
+        }
+        bool lineDrawing = false;
+        for (const GridCell& cell : cells) {
+            const Cp437::Glyph glyph = glyphOf(cell.code);
+            if (glyph.lineDrawing != lineDrawing) {
+                keptLines_ += glyph.lineDrawing ? "\x1b(0" : "\x1b(B";
+                lineDrawing = glyph.lineDrawing;
+            }
+            if (glyph.solid) {
+                keptLines_.append(inverse).append(glyph.bytes).append(noInverse);
+            } else {
+                keptLines_ += glyph.bytes;
+            }
+        }
+        keptLines_ += lineDrawing ? "\x1b(B\r\n" : "\r\n";
+    }
+}
+
+Cp437::Glyph VtRenderer::glyphOf(unsigned char code) const {
+    return utf8_ ? Cp437::utf8Glyph(code) : Cp437::fallbackGlyph(code);
 }
 
 void VtRenderer::writeCell(std::string& out, int index, const GridCell& cell) {
     if (cursor_ != index) {
-        out += "\x1b[" + std::to_string(index / columns + 1) + ";" +
-               std::to_string(index % columns + 1) + "H";
+        out += cursorTo(index / columns + 1, index % columns + 1);
     }
-    const Cp437::Glyph glyph =
-        utf8_ ? Cp437::utf8Glyph(cell.code) : Cp437::fallbackGlyph(cell.code);
+    const Cp437::Glyph glyph = glyphOf(cell.code);
     if (glyph.lineDrawing != lineDrawing_) {
         out += glyph.lineDrawing ? "\x1b(0" : "\x1b(B";
         lineDrawing_ = glyph.lineDrawing;

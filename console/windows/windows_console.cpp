@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/console_failure.h"
 #include "console/console_port.h"
+#include "console/grid_text.h"
 #include "console/windows/wide_glyphs.h"
 #include "console/windows/windows_cells.h"
 #include "console/windows/windows_keys.h"
@@ -108,17 +110,10 @@ class WindowsConsole final : public ConsolePort {
             return;
         }
         open_ = false;
-        // The cursor goes below the last grid row, which stays readable.
-        CONSOLE_SCREEN_BUFFER_INFO info;
-        if (GetConsoleScreenBufferInfo(output_, &info)) {
-            const auto lastRow = static_cast<SHORT>(origin_.Y + gridRows - 1);
-            SetConsoleCursorPosition(output_,
-                                     {0, std::min(lastRow, static_cast<SHORT>(info.dwSize.Y - 1))});
-            DWORD written = 0;
-            WriteConsoleW(output_, L"\r\n", 2, &written, nullptr);
-        }
+        FlushConsoleInputBuffer(input_);
         SetConsoleCursorInfo(output_, &savedCursor_);
         SetConsoleMode(input_, savedInputMode_);
+        leaveLastScreen();
         current_ = nullptr;
         SetEvent(closedEvent);
     }
@@ -154,6 +149,8 @@ class WindowsConsole final : public ConsolePort {
                             {static_cast<SHORT>(rect->left), static_cast<SHORT>(rect->top)},
                             &region);
         shown_ = grid;
+        rowsInUse_ = GridText::rowsInUse(grid);
+        keptLines_.reset();
     }
 
     void presentNotice(std::string_view text) override {
@@ -161,23 +158,30 @@ class WindowsConsole final : public ConsolePort {
         if (!GetConsoleScreenBufferInfo(output_, &info)) {
             return;
         }
-        const COORD origin{info.srWindow.Left, info.srWindow.Top};
-        origin_ = origin;
-        const int width = info.srWindow.Right - info.srWindow.Left + 1;
-        for (SHORT row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
-            DWORD done = 0;
-            FillConsoleOutputCharacterW(output_, L' ', width, {origin.X, row}, &done);
-            FillConsoleOutputAttribute(output_, 7, width, {origin.X, row}, &done);
-        }
+        origin_ = clearWindow(info);
         std::wstring wide;
         for (const char c : text) {
-            wide.push_back(
-                static_cast<wchar_t>(WideGlyphs::glyphOf(static_cast<unsigned char>(c))));
+            wide.push_back(wideGlyph(static_cast<unsigned char>(c)));
         }
         DWORD done = 0;
-        WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(wide.size()), origin,
+        WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(wide.size()), origin_,
                                      &done);
         shown_.reset();
+        keptLines_.reset();
+    }
+
+    void leaveAsLines(const CellGrid& grid) override {
+        keptLines_.emplace();
+        for (int row = 0; row < gridRows; ++row) {
+            const std::span<const GridCell> cells = GridText::usedCells(grid, row);
+            if (cells.empty()) {
+                continue;
+            }
+            for (const GridCell& cell : cells) {
+                keptLines_->push_back(wideGlyph(cell.code));
+            }
+            keptLines_->append(L"\r\n");
+        }
     }
 
     std::optional<KeyUnit> pollKey() override {
@@ -256,6 +260,42 @@ class WindowsConsole final : public ConsolePort {
         });
     }
 
+    static wchar_t wideGlyph(unsigned char code) {
+        return static_cast<wchar_t>(WideGlyphs::glyphOf(code));
+    }
+
+    // Blanks the visible window; returns its top left cell.
+    COORD clearWindow(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+        const COORD origin{info.srWindow.Left, info.srWindow.Top};
+        const int width = info.srWindow.Right - info.srWindow.Left + 1;
+        for (SHORT row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
+            DWORD done = 0;
+            FillConsoleOutputCharacterW(output_, L' ', width, {origin.X, row}, &done);
+            FillConsoleOutputAttribute(output_, 7, width, {origin.X, row}, &done);
+        }
+        return origin;
+    }
+
+    // The cursor to the start of the row below the grid's last row that shows anything (row 30
+    // at the most), with nothing written after it, so that the shell's prompt comes under the
+    // last screen and nothing scrolls; or the kept lines written from the window's top.
+    void leaveLastScreen() {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!GetConsoleScreenBufferInfo(output_, &info)) {
+            return;
+        }
+        if (keptLines_) {
+            SetConsoleCursorPosition(output_, clearWindow(info));
+            DWORD written = 0;
+            WriteConsoleW(output_, keptLines_->data(), static_cast<DWORD>(keptLines_->size()),
+                          &written, nullptr);
+            return;
+        }
+        const auto row = static_cast<SHORT>(origin_.Y + std::min(rowsInUse_, gridRows - 1));
+        SetConsoleCursorPosition(output_,
+                                 {origin_.X, std::min(row, static_cast<SHORT>(info.dwSize.Y - 1))});
+    }
+
     COORD windowOrigin() {
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (!GetConsoleScreenBufferInfo(output_, &info)) {
@@ -305,8 +345,10 @@ class WindowsConsole final : public ConsolePort {
     CONSOLE_CURSOR_INFO savedCursor_{};
     bool open_ = false;
     bool resized_ = false;
-    std::optional<CellGrid> shown_; // what the console shows; none: unknown
-    COORD origin_{0, 0};            // the buffer cell under the grid's top left
+    std::optional<CellGrid> shown_;         // what the console shows; none: unknown
+    COORD origin_{0, 0};                    // the buffer cell under the grid's top left
+    int rowsInUse_ = 0;                     // of the grid presented last
+    std::optional<std::wstring> keptLines_; // written at the close in the window's place
     std::deque<KeyUnit> keys_;
 };
 

@@ -97,6 +97,41 @@ TEST_F(ConsoleSessionTest, ShrunkWindowKeepsTheModelAndPresentsItWhenLargeAgain)
     EXPECT_EQ(shown.grid[18], (GridCell{'r', 15, false}));
 }
 
+// A window too small as the program ends, whether or not its change was seen: the model, not
+// the request to enlarge it, is what the console is left with, as plain lines.
+TEST_F(ConsoleSessionTest, RestoreInAWindowTooSmallLeavesTheModelAsLines) {
+    for (const bool changeSeen : {false, true}) {
+        SCOPED_TRACE(changeSeen ? "change seen" : "change not seen");
+        ConsoleTesting::useFakeConsole();
+        setUpScreen();
+        clearScreen();
+        printText("Found 3");
+        ConsoleTesting::resizeFakeConsole(30, 60);
+        if (changeSeen) {
+            printText(" records");
+        }
+        const int presents = ConsoleTesting::shown().presents;
+        restoreScreen();
+        const ConsoleTesting::Shown shown = ConsoleTesting::shown();
+        ASSERT_TRUE(shown.leftAsLines);
+        EXPECT_EQ(*shown.leftAsLines, TextScreen::grid());
+        EXPECT_EQ(shown.presents, presents);
+        EXPECT_EQ(shown.closes, 1);
+    }
+}
+
+TEST_F(ConsoleSessionTest, RestoreInAWindowLargeAgainPresentsTheModel) {
+    setUpScreen();
+    clearScreen();
+    ConsoleTesting::resizeFakeConsole(25, 80);
+    printText("during");
+    ConsoleTesting::resizeFakeConsole(30, 80);
+    restoreScreen();
+    const ConsoleTesting::Shown shown = ConsoleTesting::shown();
+    EXPECT_FALSE(shown.leftAsLines);
+    EXPECT_EQ(shown.grid[0], (GridCell{'d', 15, false}));
+}
+
 // Long work gives the console its chance without printing: an end request ends the program
 // there, while a break keeps its rule and waits for the next print item.
 TEST_F(ConsoleSessionTest, WorkEndsAtAnEndRequestButLeavesABreakToTheNextPrint) {

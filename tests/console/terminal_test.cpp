@@ -84,9 +84,9 @@ TEST(Terminal, DrawsColouredGlyphsAndGivesTheSettingsBack) {
     child.type("x");
     EXPECT_EQ(child.exitStatus(), ok);
     EXPECT_TRUE(child.echoAndLineEditing());
-    // Below the grid; the terminal's own output settings may turn the line feed into CR LF.
-    EXPECT_NE(child.output().find(farewell + "\x1b[30;1H\r"), std::string::npos);
-    EXPECT_TRUE(child.output().ends_with("\n"));
+    // The cursor at the start of the row below the box, the last row drawn, and nothing after
+    // it: the shell's prompt comes there, and nothing scrolls.
+    EXPECT_TRUE(child.output().ends_with(farewell + "\x1b[11;1H")) << child.output();
     // The grid was drawn on the terminal's normal screen, not the alternate one.
     EXPECT_EQ(child.output().find("\x1b[?1049h"), std::string::npos);
 }
@@ -364,7 +364,7 @@ TEST_P(FatalSignal, GivesTheTerminalBackBeforeTheProcessDies) {
     child.signal(GetParam());
     EXPECT_NE(child.exitStatus(), ok);
     EXPECT_TRUE(child.echoAndLineEditing());
-    EXPECT_NE(child.output().find(farewell + "\x1b[30;1H\r"), std::string::npos);
+    EXPECT_NE(child.output().find(farewell + "\x1b[2;1H"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,

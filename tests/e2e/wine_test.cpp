@@ -52,6 +52,24 @@ std::vector<std::string> fromTitle(std::vector<std::string> rows) {
     return rows;
 }
 
+// Types one answer and Enter, after waiting for its prompt at the given row.
+void answer(const TmuxSession& on, int row, const std::string& prompt, const std::string& text) {
+    ASSERT_TRUE(on.waitForRow(row, prompt)) << "no prompt at row " << row;
+    if (!text.empty()) {
+        on.type(text);
+    }
+    on.press("Enter");
+}
+
+void runDialog(const TmuxSession& on, const std::string& key, const std::string& log,
+               const std::string& mode) {
+    on.press(key);
+    answer(on, 13, "Input log filename:", log);
+    answer(on, 14, "Input Membership list filename:", "members.txt");
+    answer(on, 15, "Output filename:", "contacts.out");
+    answer(on, 17, modePrompt, mode);
+}
+
 class WineProgram : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -60,25 +78,6 @@ class WineProgram : public ::testing::Test {
         ASSERT_TRUE(session.waitFor([](const std::vector<std::string>& rows) {
             return rows == screens::startScreen();
         })) << "no start screen";
-    }
-
-    // Types one answer and Enter, after waiting for its prompt at the given row.
-    static void answer(const TmuxSession& on, int row, const std::string& prompt,
-                       const std::string& text) {
-        ASSERT_TRUE(on.waitForRow(row, prompt)) << "no prompt at row " << row;
-        if (!text.empty()) {
-            on.type(text);
-        }
-        on.press("Enter");
-    }
-
-    static void runDialog(const TmuxSession& on, const std::string& key, const std::string& log,
-                          const std::string& mode) {
-        on.press(key);
-        answer(on, 13, "Input log filename:", log);
-        answer(on, 14, "Input Membership list filename:", "members.txt");
-        answer(on, 15, "Output filename:", "contacts.out");
-        answer(on, 17, modePrompt, mode);
     }
 
     void expectEnd(int status) const {
@@ -221,11 +220,86 @@ TEST_F(WineProgram, CtrlCInAnAnswerEndsTheProgramAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(session.workDir() / "contacts.out"));
 }
 
-TEST_F(WineProgram, AMissingLogEndsOnTheErrorScreen) {
-    runDialog(session, "F2", "no-such-log.txt", "");
-    ASSERT_TRUE(session.waitForText("File not found!"));
-    expectEnd(1);
+// The rows up to the shell's prompt, once it has come: the last screen, whole, and the prompt
+// right below its last row with text.
+::testing::AssertionResult wholeAboveThePrompt(const TmuxSession& session,
+                                               const std::string& firstRow) {
+    std::vector<std::string> rows;
+    if (!session.waitFor([&](const std::vector<std::string>& now) {
+            rows = now;
+            return std::find(now.begin(), now.end(), "$") != now.end();
+        })) {
+        return ::testing::AssertionFailure() << "no shell prompt";
+    }
+    const auto prompt = std::find(rows.begin(), rows.end(), "$");
+    if (rows.front() != firstRow || prompt == rows.begin() || (prompt - 1)->empty()) {
+        return ::testing::AssertionFailure() << "first row \"" << rows.front()
+                                             << "\", prompt at row " << prompt - rows.begin() + 1;
+    }
+    return ::testing::AssertionSuccess();
 }
+
+TEST(WineLastScreen, StaysWholeAfterAJobWithThePromptBelowIt) {
+    TmuxSession session;
+    session.copyExamples();
+    TmuxSession::Launch launch = underWine();
+    launch.prompt = true;
+    session.start(launch);
+    ASSERT_TRUE(session.waitForRow(10, screens::startScreen()[9]));
+    runDialog(session, "F2", "log.txt", "");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 0);
+    EXPECT_TRUE(wholeAboveThePrompt(session, "CALLSIEVE v. 1.00"));
+}
+
+// The log is opened before the output: a log that cannot be opened ends on the error screen
+// before the output is created or emptied.
+struct FailedStart {
+    const char* name;
+    const char* log;
+    const char* out;
+    bool earlierOutput; // out holds an earlier result, which must stay
+};
+
+std::ostream& operator<<(std::ostream& out, const FailedStart& start) {
+    return out << start.name;
+}
+
+class WineFailedStarts : public ::testing::TestWithParam<FailedStart> {};
+
+TEST_P(WineFailedStarts, EndOnTheErrorScreenLeavingTheOutputAsItWas) {
+    const FailedStart& start = GetParam();
+    TmuxSession session;
+    session.copyExamples();
+    const std::filesystem::path out = session.workDir() / start.out;
+    if (start.earlierOutput) {
+        std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXPECTED) / "all.out", out);
+    }
+    TmuxSession::Launch launch = underWine();
+    launch.prompt = true;
+    session.start(launch);
+    ASSERT_TRUE(session.waitForRow(10, screens::startScreen()[9]));
+    session.press("F2");
+    answer(session, 13, "Input log filename:", start.log);
+    answer(session, 14, "Input Membership list filename:", "members.txt");
+    answer(session, 15, "Output filename:", start.out);
+    answer(session, 17, modePrompt, "");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 1);
+    EXPECT_TRUE(wholeAboveThePrompt(session, "File not found!"));
+    if (start.earlierOutput) {
+        EXPECT_EQ(readFile(out), expectedOutput("all.out"));
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WineFailedStarts,
+    ::testing::Values(FailedStart{"MissingLog", "no-such-log.txt", "contacts.out", false},
+                      FailedStart{"MissingLogGivenAsTheOutput", "same.txt", "same.txt", false},
+                      FailedStart{"MistypedLogName", "lgo.txt", "contacts.out", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Wine keeps the window's first size, so the wait ends only with ESC or Ctrl+C here; the fake
 // console tests cover the window that grows.

@@ -1,5 +1,6 @@
 // The terminal under stress: signals that end the program, a terminal that goes away, Ctrl+Z
 // and fg, a window made too small and large again, each in the menu or during a long run.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -209,5 +210,80 @@ TEST_F(FaultTest, WindowShrunkAndEnlargedInTheMenu) {
     session.press("F10");
     ASSERT_TRUE(session.waitForText("*** Hit any key to continue ***")) << "the menu stopped";
 }
+
+// Keys typed during a run, which the run does not read, are dropped when the terminal is given
+// back: none reaches the shell as a command.
+TEST_F(LongRun, KeysTypedDuringARunAreDroppedAtTheEnd) {
+    TmuxSession::Launch launch;
+    launch.prompt = true;
+    startRun(launch);
+    session.type("touch typed-ahead");
+    session.press("Enter");
+    ASSERT_TRUE(session.waitFor([&](const auto&) { return session.unreadInput() > 0; }))
+        << "the keys did not reach the terminal";
+    ASSERT_TRUE(session.waitForEnd()) << "the run did not end";
+    EXPECT_EQ(session.exitStatus(), 0);
+    EXPECT_EQ(output(), job.expected);
+    EXPECT_EQ(session.unreadInput(), 0);
+}
+
+// A window too small as the program ends: the last screen's rows with text are printed as plain
+// lines once the terminal is given back, so that the user can read how the program ended.
+struct SmallEnd {
+    const char* name;
+    const char* log;
+    int status;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const SmallEnd& end, std::ostream* out) {
+    *out << end.name;
+}
+
+class SmallWindowAtTheEnd : public FaultTest, public ::testing::WithParamInterface<SmallEnd> {};
+
+TEST_P(SmallWindowAtTheEnd, LeavesTheLastScreenAsPlainLines) {
+    const SmallEnd& end = GetParam();
+    session.copyExamples();
+    TmuxSession::Launch launch;
+    launch.prompt = true;
+    startProgram(launch);
+    session.press("F2");
+    answer("Input log filename:", end.log);
+    answer("Input Membership list filename:", "members.txt");
+    answer("Output filename:", "contacts.out");
+    ASSERT_TRUE(session.waitForText("Select mode"));
+    session.resize(60, 20);
+    ASSERT_TRUE(session.waitForText("80 x 30")) << "no request to enlarge the window";
+    session.press("Enter");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), end.status);
+    ASSERT_TRUE(session.waitForText("$"));
+    // In the window, where the request was shown.
+    const std::vector<std::string> rows = session.rows();
+    auto at = rows.begin();
+    for (const std::string& line : end.lines) {
+        at = std::find(at, rows.end(), line);
+        ASSERT_NE(at, rows.end()) << "not shown, or out of order: " << line;
+    }
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const std::string& row) {
+        return row.find("80 x 30") != std::string::npos;
+    })) << "the request to enlarge the window stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SmallWindowAtTheEnd,
+    ::testing::Values(
+        SmallEnd{"JobDone",
+                 "log.txt",
+                 0,
+                 {"CALLSIEVE v. 1.00", indent + "Extracting from log.txt to contacts.out",
+                  indent + "Number of processed membership records  23",
+                  indent + "Found 83 matching records in log.txt"}},
+        SmallEnd{"ErrorScreen",
+                 "nolog.txt",
+                 1,
+                 {"File not found!", "Input files must be in same directory with this program."}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

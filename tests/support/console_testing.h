@@ -53,8 +53,9 @@ struct Shown {
     std::string allNotices; // every notice, one per line
     bool open = false;
     int closes = 0;
-    CellGrid grid{};       // the grid presented last
-    CellGrid gridAtWait{}; // the grid presented last before the latest key wait
+    CellGrid grid{};                     // the grid presented last
+    CellGrid gridAtWait{};               // the grid presented last before the latest key wait
+    std::optional<CellGrid> leftAsLines; // the grid given to be left as plain lines
 };
 Shown shown();
 

@@ -35,6 +35,7 @@ class FakeConsole : public ConsolePort {
         notice = text;
         allNotices += std::string(text) + "\n";
     }
+    void leaveAsLines(const CellGrid& grid) override { shown.leftAsLines = grid; }
     std::optional<KeyUnit> pollKey() override {
         if (keys.empty() || !keys.front()) {
             return std::nullopt;

@@ -242,7 +242,13 @@ void TmuxSession::writeScript(const Launch& launch) {
     script += "\n";
     script += "echo $? > '" + h + "/status.tmp'\n";
     script += "stty -g > '" + h + "/stty-after'\n";
+    if (launch.prompt) {
+        script += "printf '$ '\n";
+    }
     script += "mv '" + h + "/status.tmp' '" + h + "/status'\n";
+    if (launch.prompt) {
+        script += "exec sleep 3600\n";
+    }
     writeFile(harnessDir_ / "run.sh", script);
 }
 
@@ -301,6 +307,19 @@ bool TmuxSession::waitForInputTaken() const {
     });
     close(fd);
     return taken;
+}
+
+int TmuxSession::unreadInput() const {
+    const std::string tty = trimmedLine(tmux({"display", "-p", "-t", "e2e", "#{pane_tty}"}));
+    const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int unread = -1;
+    if (fd >= 0 && ioctl(fd, FIONREAD, &unread) != 0) {
+        unread = -1;
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    return unread;
 }
 
 std::vector<std::string> TmuxSession::rows() const {

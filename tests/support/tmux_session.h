@@ -43,6 +43,10 @@ class TmuxSession {
         // program spinning. That is the sanitizer's race, not the program's; every other test
         // keeps the leak check.
         bool leakChecks = true;
+        // After the program the pane's shell writes the prompt "$ " where the cursor was left,
+        // and waits, as a shell does before the next command: the screen can then be read as
+        // the user sees it (a dead pane is scrolled by a row for tmux's own message).
+        bool prompt = false;
     };
 
     TmuxSession();
@@ -82,8 +86,11 @@ class TmuxSession {
     // Waits until the program has read every key sent so far and waits for more: the pane's
     // terminal holds no unread input and the program sleeps in its key wait.
     bool waitForInputTaken() const;
-    // Waits until the program has ended and the pane's script has finished.
+    // Waits until the program has ended and the pane's script has finished (or, with a prompt,
+    // written it).
     bool waitForEnd() const;
+    // Bytes typed into the pane's terminal that nobody has read; -1 when it cannot be asked.
+    int unreadInput() const;
 
     // After the end: the program's exit status and the terminal settings (stty -g) before the
     // program started and after it ended.

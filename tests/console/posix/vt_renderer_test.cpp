@@ -133,14 +133,63 @@ TEST(VtRenderer, NoticeReplacesTheGridWhichIsRepaintedAfterIt) {
     EXPECT_EQ(count(out, " "), 2400U);
 }
 
-TEST(VtRenderer, FarewellGoesBelowTheGridOrErasesTheNoticeLine) {
+// The cursor goes to the start of the row below the last one that shows anything: the shell's
+// prompt comes right under the last screen, and nothing scrolls out of view.
+TEST(VtRenderer, FarewellPutsTheCursorBelowTheLastRowThatShowsAnything) {
+    const struct {
+        const char* name;
+        int row; // 0: none
+        GridCell cell;
+        std::string cursor;
+    } cases[] = {
+        {"blank grid", 0, {}, "\x1b[1;1H"},
+        {"text on row 16", 16, {'x', 7, false}, "\x1b[17;1H"},
+        {"the block cursor on a blank", 5, {' ', 7, true}, "\x1b[6;1H"},
+        {"code 0 shows as a blank", 8, {0, 7, false}, "\x1b[1;1H"},
+        {"code 255 shows as a blank", 8, {255, 7, false}, "\x1b[1;1H"},
+        {"text on row 29", 29, {'x', 7, false}, "\x1b[30;1H"},
+        {"text on row 30", 30, {'x', 7, false}, "\x1b[30;1H"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VtRenderer renderer(true);
+        Grid grid{};
+        at(grid, 1, 1) = {' ', 7, false};
+        if (c.row > 0) {
+            at(grid, c.row, 40) = c.cell;
+        }
+        renderer.update(grid);
+        EXPECT_EQ(renderer.farewell(), farewell + c.cursor);
+    }
+}
+
+TEST(VtRenderer, FarewellErasesTheNoticeLineOrWritesTheKeptLines) {
     VtRenderer renderer(true);
-    renderer.update(Grid{});
-    EXPECT_EQ(renderer.farewell(), farewell + "\x1b[30;1H\r\n");
+    Grid grid{};
+    at(grid, 1, 1) = {'a', 11, false};
+    at(grid, 1, 2) = {'b', 11, false};
+    at(grid, 3, 17) = {218, 14, false};
+    at(grid, 3, 18) = {196, 14, false};
+    at(grid, 3, 20) = {' ', 7, true};
+    renderer.update(grid);
     renderer.notice("small");
     EXPECT_EQ(renderer.farewell(), farewell + "\r\x1b[2K");
-    renderer.update(Grid{});
-    EXPECT_EQ(renderer.farewell(), farewell + "\x1b[30;1H\r\n");
+    // Rows without text are left out; a row ends after its last cell that shows anything.
+    renderer.keepAsLines(grid);
+    EXPECT_EQ(renderer.farewell(),
+              farewell + "\x1b[H\x1b[2Jab\r\n" + std::string(16, ' ') + "\u250c\u2500  \r\n");
+    renderer.update(grid);
+    EXPECT_EQ(renderer.farewell(), farewell + "\x1b[4;1H");
+}
+
+TEST(VtRenderer, KeptLinesWithoutUtf8UseTheLineDrawingSetAndInverseBlocks) {
+    VtRenderer renderer(false);
+    Grid grid{};
+    at(grid, 2, 1) = {'A', 7, false};
+    at(grid, 2, 2) = {196, 7, false};
+    at(grid, 2, 3) = {219, 14, false};
+    renderer.keepAsLines(grid);
+    EXPECT_EQ(renderer.farewell(), farewell + "\x1b[H\x1b[2JA\x1b(0q\x1b(B\x1b[7m \x1b[27m\r\n");
 }
 
 } // namespace
