@@ -11,8 +11,8 @@
 
 namespace {
 
-// The log handle of a member that a group scan serves after its first member is only opened:
-// its first block is read at the open and never used, so it is kept small.
+// The log handle of a member that a group scan serves after its first member is only opened,
+// never read: its buffer is kept small.
 constexpr std::size_t replayBlockSize = 128;
 
 // Closes the log, whichever handle holds it, and opens it afresh with `handle`.

@@ -69,12 +69,6 @@ void LineFile::startReading(SystemFile file) {
     dataEnded_ = false;
     skipLineFeed_ = false;
     filledOffset_ = 0;
-    try {
-        fillBuffer();
-    } catch (const LineFileError&) {
-        close();
-        throw;
-    }
 }
 
 // The file is opened without emptying it, and its identity is taken from the open file, so
