@@ -11,7 +11,7 @@
 struct ScanLimits {
     std::size_t groupMembers = 1 << 17; // the most members that one scan serves
     std::size_t memberBytes = 8 << 20;  // the most bytes of member texts read ahead
-    std::size_t recordBytes = 32 << 20; // the most bytes of lines kept for the replay
+    std::size_t recordBytes = 32 << 20; // lines kept in memory for the replay
     std::size_t logBlockSize = LineFile::defaultBlockSize;
 };
 

@@ -72,7 +72,7 @@ void GroupScan::leaveOutDroppedMembers() {
 }
 
 void GroupScan::replay(std::size_t member, const RecordSink& onRecord,
-                       const Heartbeat& heartbeat) const {
+                       const Heartbeat& heartbeat) {
     records_.replay(member, onRecord, heartbeat);
     if (metFailure(member)) {
         std::rethrow_exception(logFailure_);

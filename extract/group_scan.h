@@ -16,8 +16,9 @@
 // log is kept too, and raised for every member whose own pass would have met it.
 class GroupScan {
   public:
-    // The texts must outlive the scan. recordBytes bounds the lines kept; members whose lines
-    // do not fit, or that the matcher cannot take, are left out of the group (servedMembers).
+    // The texts must outlive the scan. recordBytes bounds the lines kept in memory (more go to
+    // a scratch file); members that the matcher cannot take, or whose lines fit nowhere, are
+    // left out of the group (servedMembers).
     GroupScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
               bool uniqueOnly, std::size_t recordBytes);
 
@@ -28,7 +29,7 @@ class GroupScan {
     std::size_t servedMembers() const { return records_.members(); }
     // Hands on a served member's lines (not the first's), in log order, and then fails if its
     // own pass would have failed. Calls heartbeat after each block of lines.
-    void replay(std::size_t member, const RecordSink& onRecord, const Heartbeat& heartbeat) const;
+    void replay(std::size_t member, const RecordSink& onRecord, const Heartbeat& heartbeat);
 
   private:
     void accept(std::size_t member, std::string_view line, const RecordSink& firstMemberSink);

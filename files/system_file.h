@@ -34,6 +34,9 @@ class SystemFile {
     // An existing regular file, or a new empty one when none of that name exists; nothing in
     // it is changed.
     static SystemFile openForWriting(const std::string& path);
+    // A new, empty file in the system's folder for temporary files, for reading and writing,
+    // that no other program finds by name; it is removed when it is closed.
+    static SystemFile openScratch();
 
     // The exclusive lock that every writer of a LineFile takes: fails at once, changing
     // nothing, when another open file holds it. Released by the close.
@@ -41,6 +44,9 @@ class SystemFile {
 
     // Up to count bytes from the position on; 0 at the end of the file.
     std::size_t read(char* into, std::size_t count);
+    // Up to count bytes from `offset` on; 0 at the end of the file. Where the position stands
+    // afterwards differs by platform: a file that is read this way is written no more.
+    std::size_t readAt(std::int64_t offset, char* into, std::size_t count);
     // The text and then the line end, handed to the file system in one call (and more only
     // when it takes part of them).
     void write(std::string_view text, std::string_view lineEnd);

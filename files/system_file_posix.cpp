@@ -3,6 +3,7 @@
 #include "files/line_file_error.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <span>
@@ -114,6 +115,20 @@ SystemFile SystemFile::openForWriting(const std::string& path) {
     return file;
 }
 
+// Made and unlinked at once, so that nothing is left behind on any way out of the program.
+SystemFile SystemFile::openScratch() {
+    char name[] = "/tmp/callsieve-XXXXXX";
+    const int fd = ::mkostemp(name, O_CLOEXEC);
+    if (fd < 0) {
+        failWithReason("cannot make a scratch file");
+    }
+    SystemFile file(fd);
+    if (::unlink(name) != 0) {
+        failWithReason("cannot unlink the scratch file");
+    }
+    return file;
+}
+
 void SystemFile::lock() {
     int result = -1;
     do {
@@ -128,6 +143,17 @@ std::size_t SystemFile::read(char* into, std::size_t count) {
     ssize_t got = -1;
     do {
         got = ::read(descriptor(handle_), into, count);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        failWithReason("read fault");
+    }
+    return static_cast<std::size_t>(got);
+}
+
+std::size_t SystemFile::readAt(std::int64_t offset, char* into, std::size_t count) {
+    ssize_t got = -1;
+    do {
+        got = ::pread(descriptor(handle_), into, count, static_cast<off_t>(offset));
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         failWithReason("read fault");

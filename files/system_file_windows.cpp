@@ -97,6 +97,26 @@ SystemFile SystemFile::openForWriting(const std::string& path) {
     return file;
 }
 
+// Removed by the system when its last handle closes, however the program ends.
+SystemFile SystemFile::openScratch() {
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"cs", 0, name) == 0) {
+        failWithReason("cannot make a scratch file");
+    }
+    const HANDLE handle =
+        CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD reason = GetLastError();
+        DeleteFileW(name);
+        SetLastError(reason);
+        failWithReason("cannot open the scratch file");
+    }
+    return SystemFile(reinterpret_cast<std::intptr_t>(handle));
+}
+
 void SystemFile::lock() {
     OVERLAPPED at{};
     at.Offset = lockOffsetLow;
@@ -110,6 +130,21 @@ void SystemFile::lock() {
 std::size_t SystemFile::read(char* into, std::size_t count) {
     DWORD got = 0;
     if (ReadFile(handleOf(handle_), into, static_cast<DWORD>(count), &got, nullptr) == 0) {
+        failWithReason("read fault");
+    }
+    return got;
+}
+
+// The read moves the position on a handle opened for plain reads and writes.
+std::size_t SystemFile::readAt(std::int64_t offset, char* into, std::size_t count) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (ReadFile(handleOf(handle_), into, static_cast<DWORD>(count), &got, &at) == 0) {
+        if (GetLastError() == ERROR_HANDLE_EOF) {
+            return 0;
+        }
         failWithReason("read fault");
     }
     return got;

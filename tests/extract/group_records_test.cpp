@@ -1,20 +1,14 @@
 #include "extract/group_records.h"
 
+#include "tests/extract/kept_lines.h"
+
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-Lines replayed(const GroupRecords& records, std::size_t member) {
-    Lines lines;
-    records.replay(
-        member, [&](std::string_view line) { lines.emplace_back(line); }, [] {});
-    return lines;
-}
 
 TEST(GroupRecords, KeepsEachMembersLinesInTheOrderTheyCame) {
     GroupRecords records(3, 1 << 20);
@@ -27,38 +21,49 @@ TEST(GroupRecords, KeepsEachMembersLinesInTheOrderTheyCame) {
     EXPECT_EQ(replayed(records, 2), (Lines{"W2CD 1", "", std::string("W2CD\0\xff", 6)}));
 }
 
-TEST(GroupRecords, GivesUpTheLastMembersToStayWithinItsBound) {
-    const std::size_t bound = 64 << 10;
-    const std::string line(1000, 'x');
-    GroupRecords records(5, bound);
-    records.add(1, "K1AB 1");
-    records.add(2, "W2CD 1");
-    for (int i = 0; i < 20; ++i) {
-        records.add(4, line);
-    }
-    std::size_t added = 0;
-    for (; records.members() == 5 && added < 100; ++added) {
-        records.add(3, line);
-    }
-    EXPECT_EQ(records.members(), 4) << "the last member goes first";
-    EXPECT_EQ(replayed(records, 3).size(), added);
-    for (; records.members() == 4 && added < 100; ++added) {
-        records.add(3, line);
-    }
-    EXPECT_EQ(records.members(), 3) << "then the one that outgrows the bound";
-    EXPECT_LT(added * line.size(), bound);
-    records.add(4, "given up");
-    records.add(3, "given up");
-    EXPECT_EQ(replayed(records, 1), Lines{"K1AB 1"});
-    EXPECT_EQ(replayed(records, 2), Lines{"W2CD 1"});
+struct SpillCase {
+    const char* name;
+    std::size_t bound;
+};
+
+void PrintTo(const SpillCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST(GroupRecords, TheFirstMemberStaysWhateverTheBound) {
-    GroupRecords records(3, 0);
-    records.add(2, std::string(100, 'x'));
-    EXPECT_EQ(records.members(), 1);
-    records.add(1, std::string(100, 'x'));
-    EXPECT_EQ(records.members(), 1);
+class GroupRecordsSpill : public ::testing::TestWithParam<SpillCase> {};
+
+// Whatever the bound, every member keeps all its lines, in order: those spilled to the scratch
+// file, those read back across its read blocks, and those still in memory.
+TEST_P(GroupRecordsSpill, KeepsEveryLineOfEveryMember) {
+    const KeptLines kept = keptLinesOfSixMembers();
+    GroupRecords records(kept.members, GetParam().bound);
+    for (const auto& [member, line] : kept.added) {
+        records.add(member, line);
+    }
+    EXPECT_EQ(records.members(), kept.members) << "no member is given up";
+    for (std::size_t member = 1; member < kept.members; ++member) {
+        EXPECT_EQ(replayed(records, member), kept.linesOf(member)) << "member " << member;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, GroupRecordsSpill,
+    ::testing::Values(SpillCase{"AllInMemory", 64 << 20}, SpillCase{"NowAndThen", 256 << 10},
+                      SpillCase{"MetExactlyByTheFirstLines", keptLinesOfSixMembers().bytesOf(40)},
+                      SpillCase{"AtEveryLine", 0}),
+    [](const ::testing::TestParamInfo<SpillCase>& info) { return std::string(info.param.name); });
+
+TEST(GroupRecords, HeartbeatsBetweenBlocksOfReplayedLines) {
+    GroupRecords records(2, 64 << 10);
+    for (int i = 0; i < 2500; ++i) {
+        records.add(1, "K1AB " + std::to_string(i));
+    }
+    std::vector<std::size_t> beats;
+    std::size_t lines = 0;
+    records.replay(
+        1, [&](std::string_view) { ++lines; }, [&] { beats.push_back(lines); });
+    EXPECT_EQ(lines, 2500);
+    EXPECT_EQ(beats, (std::vector<std::size_t>{1024, 2048}));
 }
 
 } // namespace
