@@ -11,6 +11,8 @@ namespace {
 constexpr std::size_t filterKeyLength = 4;
 // About 20 MiB of tables at most: far more than 32,768 calls need (some 230,000 states).
 constexpr std::size_t stateBound = std::size_t{1} << 19;
+// A table of steps of 16 MiB at most: 10,000 calls of letters, digits and a few signs fit.
+constexpr std::size_t stepTableBound = std::size_t{4} << 20;
 
 std::size_t bytesOf(const std::vector<std::string_view>& texts) {
     std::size_t bytes = 0;
@@ -31,8 +33,8 @@ unsigned filterBitsFor(std::size_t keys) {
 
 GroupMatcher::GroupMatcher(const std::vector<std::string_view>& members,
                            std::string_view modeFilter)
-    : automaton_(stateBound, bytesOf(members)), filter_(filterBitsFor(members.size())),
-      modeFilter_(modeFilter) {
+    : automaton_(stateBound, bytesOf(members), stepTableBound),
+      filter_(filterBitsFor(members.size())), modeFilter_(modeFilter) {
     take(members);
     automaton_.finish();
 }
@@ -55,6 +57,7 @@ void GroupMatcher::take(const std::vector<std::string_view>& members) {
         textOf_.push_back(text);
     }
     retired_.assign(textOf_.size(), false);
+    liveTexts_ = texts_.size();
     // The members of each text, in order: a counting sort by text.
     std::uint32_t at = 0;
     for (Text& text : texts_) {
@@ -72,7 +75,9 @@ void GroupMatcher::take(const std::vector<std::string_view>& members) {
 void GroupMatcher::retire(std::size_t member) {
     if (textOf_[member] != noText && !retired_[member]) {
         retired_[member] = true;
-        --texts_[textOf_[member]].liveMembers;
+        if (--texts_[textOf_[member]].liveMembers == 0) {
+            --liveTexts_;
+        }
     }
 }
 
@@ -99,34 +104,45 @@ const char* GroupMatcher::follow(const char* at, const char* end) {
         if (state == MemberAutomaton::start) {
             return at + 1;
         }
-        if (const std::uint32_t text = automaton_.longestEnding(state); text != noText) {
-            report(text, at);
+        if (const std::uint32_t text = automaton_.longestEnding(state);
+            text != noText && report(text, at)) {
+            return lineEnd_;
         }
     }
     return end;
 }
 
 // The texts that end at `last`, longest first. A text seen before in the same line stops the
-// walk: its shorter endings were seen with it, and only first occurrences count.
-void GroupMatcher::report(std::uint32_t longest, const char* last) {
-    findLine(last);
+// walk: its shorter endings were seen with it, and only first occurrences count. They all end
+// before the same byte, so when that byte rejects one, it rejects all. True when every text
+// that members still take has been seen in the line: the rest of it can hold no first
+// occurrence.
+bool GroupMatcher::report(std::uint32_t longest, const char* last) {
+    if (last >= lineEnd_) {
+        findNextLine(last);
+    }
     const std::uint64_t line = scans_ << 32 | static_cast<std::uint64_t>(lineStart_ - scanStart_);
+    const bool rejected = MatchRules::followedByCapital(currentLine(), last + 1 - lineStart_);
     for (std::uint32_t number = longest; number != noText;
          number = automaton_.shorterEnding(number)) {
         Text& text = texts_[number];
         if (text.lastLine == line) {
-            return;
+            break;
         }
         text.lastLine = line;
         if (text.liveMembers > 0) {
-            checkOccurrence(text, last + 1 - text.length);
+            --unseenInLine_;
+            if (!rejected) {
+                checkOccurrence(text, last + 1 - text.length);
+            }
         }
     }
+    return unseenInLine_ == 0;
 }
 
 // The rules decide once for all members that hold the text.
 void GroupMatcher::checkOccurrence(const Text& text, const char* at) {
-    const std::string_view line(lineStart_, static_cast<std::size_t>(lineEnd_ - lineStart_));
+    const std::string_view line = currentLine();
     if (!MatchRules::acceptsOccurrence(line, static_cast<std::size_t>(at - lineStart_), text.length,
                                        modeFilter_)) {
         return;
@@ -139,13 +155,12 @@ void GroupMatcher::checkOccurrence(const Text& text, const char* at) {
     }
 }
 
-// Makes [lineStart_, lineEnd_) the line that holds `at`. Lines are only looked for where a
-// member occurs, and the bytes are searched in order, so a line is found once.
-void GroupMatcher::findLine(const char* at) {
-    if (at < lineEnd_) {
-        return;
-    }
+// Makes [lineStart_, lineEnd_) the line that holds `at`, which lies past the last one found.
+// Lines are only looked for where a member occurs, and the bytes are searched in order, so a
+// line is found once.
+void GroupMatcher::findNextLine(const char* at) {
     const char* lastEnd = findLastLineEnd(lineEnd_, at);
     lineStart_ = lastEnd != nullptr ? lastEnd + 1 : lineEnd_;
     lineEnd_ = findLineEnd(at, scanEnd_);
+    unseenInLine_ = liveTexts_;
 }

@@ -17,8 +17,9 @@ using AcceptedLine = std::function<void(std::size_t member, std::string_view lin
 // pass over the bytes. A filter on the members' first bytes (up to four) passes over most of
 // the bytes; where a member may start, an automaton of all the members reads on until no
 // member can be under way, and reports each member that ends on the way. As in a member's own
-// pass, only each member's first occurrence in a line is put to the rules. The work is bounded
-// by the bytes read plus the members found per line, however much the members share.
+// pass, only each member's first occurrence in a line is put to the rules, and a line in which
+// every text still looked for has occurred is passed over to its end. The work is bounded by
+// the bytes read plus the members found per line, however much the members share.
 class GroupMatcher {
   public:
     // The texts must outlive the matcher. A member's index is its place in the vector; empty
@@ -48,10 +49,13 @@ class GroupMatcher {
     };
 
     const char* follow(const char* at, const char* end);
-    void report(std::uint32_t longest, const char* last);
+    bool report(std::uint32_t longest, const char* last);
     void take(const std::vector<std::string_view>& members);
     void checkOccurrence(const Text& text, const char* at);
-    void findLine(const char* at);
+    void findNextLine(const char* at);
+    std::string_view currentLine() const {
+        return {lineStart_, static_cast<std::size_t>(lineEnd_ - lineStart_)};
+    }
 
     static constexpr std::uint32_t noText = MemberAutomaton::none;
 
@@ -59,6 +63,7 @@ class GroupMatcher {
     std::vector<std::uint32_t> membersByText_;
     std::vector<std::uint32_t> textOf_; // per member; noText for an empty member
     std::vector<bool> retired_;
+    std::size_t liveTexts_ = 0; // texts that some member not retired holds
     MemberAutomaton automaton_;
     SearchKernels::StartFilter filter_;
     const std::string_view modeFilter_;
@@ -70,5 +75,6 @@ class GroupMatcher {
     const char* scanEnd_ = nullptr;
     const char* lineStart_ = nullptr;
     const char* lineEnd_ = nullptr;
+    std::size_t unseenInLine_ = 0; // of the live texts at the line's start, those not seen in it
     const AcceptedLine* onAccepted_ = nullptr;
 };

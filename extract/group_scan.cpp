@@ -71,8 +71,7 @@ void GroupScan::leaveOutDroppedMembers() {
     }
 }
 
-void GroupScan::replay(std::size_t member, const RecordSink& onRecord,
-                       const Heartbeat& heartbeat) {
+void GroupScan::replay(std::size_t member, const RecordSink& onRecord, const Heartbeat& heartbeat) {
     records_.replay(member, onRecord, heartbeat);
     if (metFailure(member)) {
         std::rethrow_exception(logFailure_);

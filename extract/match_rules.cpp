@@ -4,14 +4,6 @@ namespace MatchRules {
 
 namespace {
 
-bool isCapitalLetter(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-
-bool followedByCapital(std::string_view line, std::size_t afterMember) {
-    return afterMember < line.size() && isCapitalLetter(line[afterMember]);
-}
-
 // A note such as "via Q1AB" names the station that relayed the contact, not the contact.
 bool precededByVia(std::string_view line, std::size_t memberAt) {
     constexpr std::size_t markerLength = 4;

@@ -13,4 +13,10 @@ namespace MatchRules {
 bool acceptsOccurrence(std::string_view line, std::size_t at, std::size_t memberLength,
                        std::string_view modeFilter);
 
+// Whether the byte at index `after` (if the line goes on to it) is a capital letter A-Z: an
+// occurrence that ends right before it is rejected, whatever member it is.
+inline bool followedByCapital(std::string_view line, std::size_t after) {
+    return after < line.size() && line[after] >= 'A' && line[after] <= 'Z';
+}
+
 } // namespace MatchRules

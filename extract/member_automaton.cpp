@@ -4,8 +4,9 @@
 #include <bit>
 #include <numeric>
 
-MemberAutomaton::MemberAutomaton(std::size_t stateBound, std::size_t textBytes)
-    : stateBound_(stateBound), parents_{start}, bytesIn_{0}, depths_{0} {
+MemberAutomaton::MemberAutomaton(std::size_t stateBound, std::size_t textBytes,
+                                 std::size_t tableBound)
+    : stateBound_(stateBound), tableBound_(tableBound), parents_{start}, bytesIn_{0}, depths_{0} {
     // No more edges than states: a table at most half full.
     const std::size_t places =
         std::bit_ceil(std::max<std::size_t>(16, 2 * std::min(stateBound, textBytes)));
@@ -91,7 +92,42 @@ void MemberAutomaton::finish() {
             shorter_[ending_[state]] = inherited;
         }
     }
+    tabulateSteps(byDepth);
     std::vector<State>().swap(parents_);
     std::vector<unsigned char>().swap(bytesIn_);
     std::vector<std::uint32_t>().swap(depths_);
+}
+
+// A state's row is its children, and where it has none, its failure's row: rows are made in
+// order of depth, so the failure's is there already.
+void MemberAutomaton::tabulateSteps(const std::vector<State>& byDepth) {
+    bool held[256] = {};
+    for (std::size_t state = 1; state < bytesIn_.size(); ++state) {
+        held[bytesIn_[state]] = true;
+    }
+    std::vector<unsigned char> byteOfClass{0};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        if (held[byte]) {
+            classOf_[byte] = static_cast<std::uint8_t>(byteOfClass.size());
+            byteOfClass.push_back(static_cast<unsigned char>(byte));
+        }
+    }
+    const std::size_t classes = byteOfClass.size();
+    const std::size_t states = fail_.size();
+    if (classes > 255 || states * classes > tableBound_) {
+        std::fill(std::begin(classOf_), std::end(classOf_), 0);
+        return;
+    }
+    std::vector<State> steps(states * classes, start);
+    for (const State state : byDepth) {
+        for (std::size_t column = 1; column < classes; ++column) {
+            const State child = childOf(state, byteOfClass[column]);
+            steps[state * classes + column] =
+                child != start || state == start ? child : steps[fail_[state] * classes + column];
+        }
+    }
+    steps_ = std::move(steps);
+    classes_ = classes;
+    std::vector<Edge>().swap(edges_);
+    std::vector<State>().swap(fail_);
 }

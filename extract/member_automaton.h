@@ -8,7 +8,8 @@
 // A string-matching automaton (a trie of the texts with failure links) that reads bytes one by
 // one and tells, after each, which texts end there. Its state after a byte is the longest
 // suffix of the bytes read that begins some text; the work per byte is constant on average,
-// whatever the texts share.
+// whatever the texts share. When its states times the distinct bytes of the texts fit a bound,
+// every step is looked up in one table, failures followed in advance.
 class MemberAutomaton {
   public:
     using State = std::uint32_t;
@@ -16,8 +17,9 @@ class MemberAutomaton {
     static constexpr std::uint32_t none = ~std::uint32_t{0};
 
     // stateBound: the most states the texts may take; textBytes: the bytes of all the texts
-    // that may be added, which sizes the tables.
-    MemberAutomaton(std::size_t stateBound, std::size_t textBytes);
+    // that may be added, which sizes the tables; tableBound: the most entries of the table of
+    // steps.
+    MemberAutomaton(std::size_t stateBound, std::size_t textBytes, std::size_t tableBound);
 
     // Adds a non-empty text, unless its new states would pass the bound (none). Returns its
     // number: texts are numbered from 0 as they come, and an equal text gets the same number.
@@ -27,6 +29,9 @@ class MemberAutomaton {
 
     // The state after reading `byte` in `state`.
     State step(State state, unsigned char byte) const {
+        if (!steps_.empty()) {
+            return steps_[state * classes_ + classOf_[byte]];
+        }
         for (;;) {
             const State child = childOf(state, byte);
             if (child != start || state == start) {
@@ -63,8 +68,15 @@ class MemberAutomaton {
     }
     void addEdge(State state, unsigned char byte, State child);
     std::vector<State> statesByDepth() const;
+    void tabulateSteps(const std::vector<State>& byDepth);
 
     std::size_t stateBound_;
+    std::size_t tableBound_;
+    // The table of steps, when it is made: a row per state, a column per class of bytes (the
+    // bytes that no text holds share column 0, which leads to the start).
+    std::vector<State> steps_;
+    std::uint8_t classOf_[256] = {};
+    std::size_t classes_ = 0;
     std::uint32_t fromStart_[256] = {};
     std::vector<Edge> edges_;
     std::size_t edgeMask_ = 0;

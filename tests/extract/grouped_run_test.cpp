@@ -276,6 +276,8 @@ TEST_F(GroupedRunTest, NastyInputsGiveWhatThePerMemberRunGives) {
         {"one member", trickyLog, "K1AB"},
         {"every line for several members", "K1AB W2CD B\r\nK1AB W2CD B\r\nK1AB W2CD B\r\n",
          "B\r\nW2CD\r\nK1AB\r\nB\r\nW2CD\r\n"},
+        {"all members but one early in a line",
+         "K1AB W2CD K1AB W2CD K1A 1\r\nK1A K1ABW2CD W2CD\r\n", "K1AB\r\nW2CD\r\nK1A\r\nK1AB\r\n"},
     };
     for (const auto& c : cases) {
         for (const char* mode : {"", "CW", "K1A", " "}) {
@@ -291,9 +293,9 @@ TEST_F(GroupedRunTest, NastyInputsGiveWhatThePerMemberRunGives) {
     }
 }
 
-// Members that are prefixes of one another, or share a long start, against lines of their
-// letters: each line holds many members at once, and only first occurrences count. BA...A ends
-// where some of the A's end.
+// Members that are prefixes of one another, share a long start, or run round a cycle of
+// letters, against lines of their letters: each line holds many members at once, and only
+// first occurrences count. BA...A ends where some of the A's end.
 TEST_F(GroupedRunTest, MembersThatShareTheirStartsGiveWhatThePerMemberRunGives) {
     std::string nested = "B" + std::string(10, 'A') + "\r\n";
     for (int length = 1; length <= 40; ++length) {
@@ -303,13 +305,23 @@ TEST_F(GroupedRunTest, MembersThatShareTheirStartsGiveWhatThePerMemberRunGives) 
     for (int i = 1; i <= 120; ++i) {
         sharedStart += std::string(30, 'A') + std::to_string(i) + "\r\n";
     }
+    std::string cyclic;
+    for (const std::string_view start : {"ABC", "BCA", "CAB"}) {
+        for (std::size_t length = 1; length <= 9; ++length) {
+            for (std::size_t i = 0; i < length; ++i) {
+                cyclic += start[i % 3];
+            }
+            cyclic += "\r\n";
+        }
+    }
     const std::string letters(60, 'A');
-    const std::string log = letters + "\r\n" + std::string(25, 'A') + " 599\r\n" + "via " +
-                            std::string(12, 'A') + " " + std::string(7, 'A') + "/P CW\r\n" +
-                            std::string(35, 'A') + "17 CW\r\n" + letters + "120\r\n" +
-                            std::string(30, 'A') + "1" + letters + "\r\nB" + std::string(10, 'A') +
-                            " 599\r\n" + letters;
-    for (const std::string& list : {nested, sharedStart, nested + sharedStart}) {
+    const std::string log =
+        letters + "\r\n" + std::string(25, 'A') + " 599\r\n" + "via " + std::string(12, 'A') + " " +
+        std::string(7, 'A') + "/P CW\r\n" + std::string(35, 'A') + "17 CW\r\n" + letters +
+        "120\r\n" + std::string(30, 'A') + "1" + letters + "\r\nB" + std::string(10, 'A') +
+        " 599\r\n" + letters + "\r\nABCABCABCABC 599\r\nABC 599 CABCAB/P CW\r\n" +
+        "BCABCABCABCABCABCA\r\nCAB via ABCA CA";
+    for (const std::string& list : {nested, sharedStart, cyclic, nested + sharedStart}) {
         for (const char* mode : {"", "CW"}) {
             for (bool unique : {false, true}) {
                 SCOPED_TRACE(list.substr(0, 40) + ", mode [" + mode + "]" +
