@@ -221,6 +221,11 @@ TEST_F(OutputIsAnInput, BySymbolicLinkFailsAndLeavesTheInputsUntouched) {
     writeInputs("Q1AB 599\r\n", "Q1AB\r\n");
     std::filesystem::create_symlink(job.listName, dir.path("list-link.txt"));
     expectRefused({dir.path("list-link.txt")});
+    // The other way round: the log named by a link, the output by the real name.
+    std::filesystem::create_symlink(job.logName, dir.path("log-link.txt"));
+    const std::string realLog = job.logName;
+    job.logName = dir.path("log-link.txt");
+    expectRefused({realLog});
 }
 
 TEST_F(ExtractionRunTest, AMissingListFailsBeforeTheOutputIsTouched) {

@@ -22,6 +22,7 @@ TEST(MatchRules, DecidesOnTheFirstOccurrenceItsFollowerTheViaMarkerAndTheMode) {
         {"Q1AB\t599", "Q1AB", "", true},
         {"Q1AB\xC4", "Q1AB", "", true},
         {"Q1AB@", "Q1AB", "", true},
+        {"Q1ABA", "Q1AB", "", false},
         {"Q1AB[", "Q1AB", "", true},
         {"Q1ABZ", "Q1AB", "", false},
         {"599 Q1AB", "Q1AB", "", true},

@@ -16,6 +16,15 @@ TEST(KeyBytes, UnfinishedSequenceWaitsUntilSettledThenIsTakenAsItStands) {
     EXPECT_EQ(bytes.settleWaitMs(2000), -1);
 }
 
+// 25 to 50 ms is the usual wait: long enough for a sequence split by a slow link, short enough
+// that the ESC key is not felt to lag.
+TEST(KeyBytes, LoneEscIsTheEscKeyAfterAtLeast25AndAtMost50Milliseconds) {
+    KeyBytes bytes;
+    bytes.add("\x1b", 1000);
+    EXPECT_FALSE(bytes.take(1024, erase127));
+    EXPECT_EQ(bytes.take(1050, erase127), (KeyUnit{27, 0}));
+}
+
 TEST(KeyBytes, RestOfASequenceArrivingInTimeMakesOneKey) {
     KeyBytes bytes;
     bytes.add("\x1b[", 1000);
