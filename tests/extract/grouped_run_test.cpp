@@ -1,6 +1,7 @@
 // The grouped run against the per-member run: for every input, grouping and failure, the same
 // output bytes, the same reports in the same order, the same end, the same counts and the same
-// number of opens of the log.
+// number of opens of the log. The random rounds also hold the output and the end to the plain
+// reference run, which shares no part with the engine.
 #include "extract/extraction_run.h"
 #include "files/line_file.h"
 #include "files/line_file_error.h"
@@ -8,6 +9,7 @@
 #include "tests/extract/search_paths.h"
 #include "tests/files/file_size_limit.h"
 #include "tests/support/per_member_run.h"
+#include "tests/support/reference_rules.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -471,7 +473,16 @@ class RandomInputs {
     std::mt19937 random_;
 };
 
-TEST_F(GroupedRunTest, RandomInputsGiveWhatThePerMemberRunGives) {
+// The output and the end that the reference run gives, for a round whose only mishap, if any,
+// is in the inputs' bytes.
+void expectAsTheReference(const Inputs& in, const Outcome& outcome) {
+    const Reference::Run reference =
+        Reference::extract(in.log, in.list, in.modeFilter, in.uniqueOnly);
+    EXPECT_EQ(outcome.output, reference.output);
+    EXPECT_EQ(outcome.ending, reference.failed ? "file failure" : "returned");
+}
+
+TEST_F(GroupedRunTest, RandomInputsGiveWhatThePerMemberAndTheReferenceRunsGive) {
     RandomInputs inputs(20240316);
     const std::vector<SearchKernels::Path> paths = offeredPaths();
     for (int round = 0; round < 300; ++round) {
@@ -482,7 +493,11 @@ TEST_F(GroupedRunTest, RandomInputsGiveWhatThePerMemberRunGives) {
         SCOPED_TRACE("round " + std::to_string(round) + ", " + variant.name + ", " + nameOf(path));
         const Outcome expected = perMemberOnPlainPath(in, mishap);
         const PathChoice choice(path);
-        EXPECT_EQ(run(grouped(variant.limits), in, mishap), expected);
+        const Outcome outcome = run(grouped(variant.limits), in, mishap);
+        EXPECT_EQ(outcome, expected);
+        if (mishap.kind == Mishap::Kind::none) {
+            expectAsTheReference(in, outcome);
+        }
         if (HasFailure()) {
             break; // one round's report is enough to go on
         }
