@@ -33,16 +33,17 @@ windows:
 
 # The unit tests cross-built for Windows and run under wine, then the Windows program under wine
 # in tmux, driven by a Linux test build. Now and then, on a loaded machine, wine fails to start a
-# test program at all (no output, no time): a test that fails is run once more.
+# test program at all: tests/support/wine_run.sh runs such a program once more and says so; any
+# other failure fails the stage.
 test-windows: deps windows
 	cmake -S . -B $(WIN_TEST) -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DCMAKE_BUILD_TYPE=Debug -DCALLSIEVE_TESTS=ON
 	cmake --build $(WIN_TEST) -j $(JOBS)
 	cmake -S . -B $(WIN_E2E) -DCMAKE_BUILD_TYPE=Release -DCALLSIEVE_TESTS=ON -DCALLSIEVE_WINDOWS_PROGRAM=$(CURDIR)/$(WINDOWS)/callsieve.exe
 	cmake --build $(WIN_E2E) -j $(JOBS) --target callsieve_wine_tests
 	tests/support/with_wine.sh $(WIN_TEST)/wine \
-	    ctest --test-dir $(WIN_TEST) --output-on-failure --repeat until-pass:2 -j $(JOBS)
+	    ctest --test-dir $(WIN_TEST) --output-on-failure -j $(JOBS)
 	tests/support/with_wine.sh $(WIN_TEST)/wine \
-	    ctest --test-dir $(WIN_E2E) -R '^wine\.' --output-on-failure --repeat until-pass:2 -j $(JOBS)
+	    ctest --test-dir $(WIN_E2E) -R '^wine\.' --output-on-failure -j $(JOBS)
 
 # The fully static Linux program of the portable .tar.gz: $(PORTABLE)/callsieve.
 portable:
