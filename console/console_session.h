@@ -24,10 +24,10 @@ void stop();
 
 // Makes the console show the grid now.
 void present();
-// After a print item: presents the changes at a bounded rate. The item's break check has
+// After a print: presents the changes at a bounded rate. The print's break check has
 // just acted on the events, so they are not taken again here.
 void printed();
-// During long work between print items, as often as the work likes: every few milliseconds it
+// During long work between prints, as often as the work likes: every few milliseconds it
 // acts on the events and shows the changes held back once they are due. Returns whether the
 // program must end.
 bool heartbeat();
@@ -42,7 +42,7 @@ void wait(int timeoutMs);
 void discardInput();
 
 // True once per break (Ctrl+C or Ctrl+Break) among the events taken so far (by endRequested
-// or heartbeat); takes no new events, so that a print item takes them once.
+// or heartbeat); takes no new events, so that a print takes them once.
 bool takeBreak();
 void clearBreak();
 // Takes the console's events (a window change shows the grid or the request), then tells

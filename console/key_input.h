@@ -9,7 +9,7 @@
 // key. Ctrl+C (Ctrl+Break on Windows) reaches the program only here: the backend reports it as
 // a console event, ConsoleSession holds it pending, and checkBreak acts on it, dropping the
 // typed keys and raising BreakRequest. checkBreak runs before every key is handed out and
-// before every print item (Screen); waitForKeyOrBreak also wakes for it. A signal that ends the
+// before every print (Screen); waitForKeyOrBreak also wakes for it. A signal that ends the
 // program, or a lost console, raises BreakRequest from every function here.
 namespace KeyInput {
 

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-// When the changes of a print item are written to the terminal. A run prints a few items per
+// When the changes of a print are written to the terminal. A run prints a few items per
 // member, possibly for many thousands of members: written every time, they would flood the
 // terminal; written at most every interval, the last items before a long pause (a slow log scan)
 // would stay unseen for its whole length. So output is written at most every interval, except
 // for a burst: the items that follow a pause (or a key wait) in quick succession, each within
 // burstGap of the one before, up to burstItems of them. A burst is told by its items, not by a
 // fixed time, so that a busy machine, which prints the items of a member more slowly, still
-// shows them all. Changes held back are written once they are due, at the next print item or
+// shows them all. Changes held back are written once they are due, at the next print or
 // at the program's next chance during long work (due).
 class OutputPacing {
   public:

@@ -11,7 +11,7 @@
 namespace Screen {
 namespace {
 
-void printItem(std::string_view text) {
+void print(std::string_view text) {
     KeyInput::checkBreak();
     TextScreen::placeItem(text.size());
     TextScreen::writeText(text);
@@ -37,11 +37,11 @@ std::string charOf(int code) {
 }
 
 void printText(std::string_view text) {
-    printItem(text);
+    print(text);
 }
 
 void printNumber(double value) {
-    printItem(formatNumber(value));
+    print(formatNumber(value));
 }
 
 void heartbeat() {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The screen as the program's screens use it: the grid model on the console. It takes the
-// console over and gives it back, checks for a break before each print item and hands the
+// console over and gives it back, checks for a break before each print and hands the
 // grid's changes to the console.
 namespace Screen {
 
@@ -17,9 +17,9 @@ void restoreScreen();
 std::string charOf(int code);
 void printText(std::string_view text); // break check, placement rule, text
 void printNumber(double value);        // break check, formatted number as printText
-// During long work between print items: ends the program (BreakRequest) when a signal or the
+// During long work between prints: ends the program (BreakRequest) when a signal or the
 // console asks for it, and shows the changes that the output pacing held back once they are
-// due. A break (Ctrl+C) waits for the next print item. Cheap; call it often.
+// due. A break (Ctrl+C) waits for the next print. Cheap; call it often.
 void heartbeat();
 
 } // namespace Screen

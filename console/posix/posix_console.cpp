@@ -63,7 +63,7 @@ class Terminal : public ConsolePort {
                                  std::strerror(errno));
         }
         renderer_.emplace(environmentIsUtf8());
-        updateFarewell();
+        updateResetSequence();
         open_ = true;
     }
 
@@ -91,21 +91,21 @@ class Terminal : public ConsolePort {
     void present(const CellGrid& grid) override {
         if (open_) {
             write(renderer_->update(grid));
-            updateFarewell();
+            updateResetSequence();
         }
     }
 
     void presentNotice(std::string_view text) override {
         if (open_) {
             write(renderer_->notice(text));
-            updateFarewell();
+            updateResetSequence();
         }
     }
 
     void leaveAsLines(const CellGrid& grid) override {
         if (open_) {
             renderer_->keepAsLines(grid);
-            updateFarewell();
+            updateResetSequence();
         }
     }
 
@@ -161,7 +161,7 @@ class Terminal : public ConsolePort {
     std::int64_t now() override { return monotonicMs(); }
 
   private:
-    void updateFarewell() { TerminalMode::setFarewell(renderer_->farewell()); }
+    void updateResetSequence() { TerminalMode::setResetSequence(renderer_->resetSequence()); }
 
     // Writes all bytes at once; a terminal that has gone away ends the program.
     void write(std::string_view bytes) {

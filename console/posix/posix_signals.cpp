@@ -183,7 +183,7 @@ void drainWakeFd() {
 
 namespace {
 
-// The events are looked for at every print item: a plain load first, so that the usual case
+// The events are looked for at every print: a plain load first, so that the usual case
 // (nothing happened) costs no locked exchange.
 bool take(Flag& flag) {
     return flag.load(std::memory_order_relaxed) && flag.exchange(false);

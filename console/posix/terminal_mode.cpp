@@ -17,10 +17,10 @@ volatile std::sig_atomic_t raw = 0;
 
 // Two buffers, so that a handler never reads one that is being changed. Room for the grid's
 // 30 rows as plain lines.
-constexpr std::size_t farewellSize = std::size_t{32} * 1024;
-char farewells[2][farewellSize];
-std::size_t farewellLengths[2] = {0, 0};
-volatile std::sig_atomic_t farewellIndex = 0;
+constexpr std::size_t resetSize = std::size_t{32} * 1024;
+char resets[2][resetSize];
+std::size_t resetLengths[2] = {0, 0};
+volatile std::sig_atomic_t resetIndex = 0;
 
 void writeAll(const char* bytes, std::size_t length) {
     while (length > 0) {
@@ -63,12 +63,12 @@ bool enterRaw() {
     return tcsetattr(in, TCSANOW, &mode) == 0;
 }
 
-void setFarewell(std::string_view bytes) {
-    const int next = 1 - farewellIndex;
-    const std::size_t length = std::min(bytes.size(), farewellSize);
-    std::copy_n(bytes.data(), length, farewells[next]);
-    farewellLengths[next] = length;
-    farewellIndex = next;
+void setResetSequence(std::string_view bytes) {
+    const int next = 1 - resetIndex;
+    const std::size_t length = std::min(bytes.size(), resetSize);
+    std::copy_n(bytes.data(), length, resets[next]);
+    resetLengths[next] = length;
+    resetIndex = next;
 }
 
 void restore() {
@@ -76,8 +76,8 @@ void restore() {
         return;
     }
     raw = 0;
-    const int index = farewellIndex;
-    writeAll(farewells[index], farewellLengths[index]);
+    const int index = resetIndex;
+    writeAll(resets[index], resetLengths[index]);
     // TCSAFLUSH drops the keys typed and not read, so that none reaches the shell.
     while (tcsetattr(in, TCSAFLUSH, &saved) != 0 && errno == EINTR) {
     }

@@ -17,7 +17,7 @@ termios rawFrom(const termios& own);
 // Raw input on the terminal; false when the terminal refuses the settings.
 bool enterRaw();
 // The bytes restore() writes before it gives the settings back.
-void setFarewell(std::string_view bytes);
+void setResetSequence(std::string_view bytes);
 // Gives the settings back, once per enterRaw().
 void restore();
 unsigned char eraseCode();

@@ -24,7 +24,7 @@ int backgroundCode(int colour) {
 // Resets the attributes, hides the cursor, selects ASCII and clears the terminal.
 constexpr const char* clearTerminal = "\x1b[0m\x1b[?25l\x1b(B\x1b[H\x1b[2J";
 // Resets the attributes, selects ASCII, shows the cursor.
-constexpr std::string_view farewellStart = "\x1b[0m\x1b(B\x1b[?25h";
+constexpr std::string_view resetStart = "\x1b[0m\x1b(B\x1b[?25h";
 // The cursor to the start of the notice line, which is erased.
 constexpr std::string_view overNotice = "\r\x1b[2K";
 // A cell shown with its colours swapped, for a solid block among plain lines.
@@ -68,8 +68,8 @@ std::string VtRenderer::notice(std::string_view text) {
 
 // Nothing follows the cursor's move, so the shell's prompt comes right under the last row
 // and nothing scrolls out of view.
-std::string VtRenderer::farewell() const {
-    const std::string out(farewellStart);
+std::string VtRenderer::resetSequence() const {
+    const std::string out(resetStart);
     if (!keptLines_.empty()) {
         return out + keptLines_;
     }

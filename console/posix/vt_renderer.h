@@ -24,9 +24,10 @@ class VtRenderer {
     // The bytes that leave what was shown last readable: attributes reset, ASCII, the cursor
     // shown at the start of the row below the grid's last row that shows anything (row 30 at
     // the most), or at the start of the erased notice line, or below the lines kept.
-    std::string farewell() const;
-    // Until the next update or notice, the farewell clears the window and writes the grid's rows
-    // that hold text as plain lines, each with its line end (for a window too small at the end).
+    std::string resetSequence() const;
+    // Until the next update or notice, the reset sequence clears the window and writes the grid's
+    // rows that hold text as plain lines, each with its line end (for a window too small at the
+    // end).
     void keepAsLines(const CellGrid& grid);
 
   private:
@@ -36,7 +37,7 @@ class VtRenderer {
     bool utf8_;
     bool known_ = false;
     bool noticeShown_ = false;
-    std::string keptLines_; // the farewell's plain lines; empty: none
+    std::string keptLines_; // the reset sequence's plain lines; empty: none
     CellGrid shown_{};
     int cursor_ = -1; // index of the cell the terminal's cursor stands on; -1 unknown
     int foreground_ = -1;

@@ -133,7 +133,7 @@ TEST_F(ConsoleSessionTest, RestoreInAWindowLargeAgainPresentsTheModel) {
 }
 
 // Long work gives the console its chance without printing: an end request ends the program
-// there, while a break keeps its rule and waits for the next print item.
+// there, while a break keeps its rule and waits for the next print.
 TEST_F(ConsoleSessionTest, WorkEndsAtAnEndRequestButLeavesABreakToTheNextPrint) {
     setUpScreen();
     clearScreen();

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const std::string hideCursor = "\x1b[?25l";
-const std::string farewell = "\x1b[0m\x1b(B\x1b[?25h";
+const std::string resetSequence = "\x1b[0m\x1b(B\x1b[?25h";
 
 enum Exit { ok = 0, settingsNotRestored = 1, broke = 7, failed = 5, other = 9 };
 
@@ -86,7 +86,7 @@ TEST(Terminal, DrawsColouredGlyphsAndGivesTheSettingsBack) {
     EXPECT_TRUE(child.echoAndLineEditing());
     // The cursor at the start of the row below the box, the last row drawn, and nothing after
     // it: the shell's prompt comes there, and nothing scrolls.
-    EXPECT_TRUE(child.output().ends_with(farewell + "\x1b[11;1H")) << child.output();
+    EXPECT_TRUE(child.output().ends_with(resetSequence + "\x1b[11;1H")) << child.output();
     // The grid was drawn on the terminal's normal screen, not the alternate one.
     EXPECT_EQ(child.output().find("\x1b[?1049h"), std::string::npos);
 }
@@ -364,7 +364,7 @@ TEST_P(FatalSignal, GivesTheTerminalBackBeforeTheProcessDies) {
     child.signal(GetParam());
     EXPECT_NE(child.exitStatus(), ok);
     EXPECT_TRUE(child.echoAndLineEditing());
-    EXPECT_NE(child.output().find(farewell + "\x1b[2;1H"), std::string::npos);
+    EXPECT_NE(child.output().find(resetSequence + "\x1b[2;1H"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
@@ -409,9 +409,10 @@ TEST(Terminal, CtrlZGivesTheSettingsBackUnderAShellThatDoesNotAndFgResumes) {
     });
     ASSERT_TRUE(child.waitForOutput("ready"));
     child.type("\x1a");
-    // Continued, the job takes raw input again and repaints after its farewell.
-    ASSERT_TRUE(child.waitForOutput(farewell));
-    ASSERT_TRUE(child.waitForOutput("ready", 5s, child.output().find(farewell))) << child.output();
+    // Continued, the job takes raw input again and repaints after its reset sequence.
+    ASSERT_TRUE(child.waitForOutput(resetSequence));
+    ASSERT_TRUE(child.waitForOutput("ready", 5s, child.output().find(resetSequence)))
+        << child.output();
     ASSERT_TRUE(ProcState::waitUntil([&] { return !child.echoAndLineEditing(); }));
     child.type("x");
     EXPECT_EQ(child.exitStatus(), ok);

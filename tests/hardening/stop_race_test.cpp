@@ -64,7 +64,7 @@ TEST(StopRace, ContinuationBeforeTheStopTookEffectCancelsTheStop) {
             Screen::printText("ready");
             ConsoleSession::present();
             // More than the terminal takes while it reads nothing: this write waits, and so
-            // will the farewell that Ctrl+Z writes.
+            // will the reset sequence that Ctrl+Z writes.
             writeAll(std::string(1 << 20, '.'));
             TextScreen::moveCursor(2, 1);
             Screen::printText("going on");
@@ -81,7 +81,7 @@ TEST(StopRace, ContinuationBeforeTheStopTookEffectCancelsTheStop) {
     ASSERT_TRUE(ProcState::waitUntil([&] { return ProcState::sleepsIn(job, SYS_write); }));
     kill(job, SIGTSTP);
     // Giving the terminal back, inside the handler, mostly waits for the full buffer too (its
-    // farewell write, or the settings that wait for the output to drain); when the farewell
+    // reset sequence, or the settings that wait for the output to drain); when the reset sequence
     // still fits, the job stops at once.
     ASSERT_TRUE(ProcState::waitUntil([&] {
         const char state = ProcState::state(job);

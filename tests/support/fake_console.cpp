@@ -14,7 +14,7 @@ namespace {
 using ConsoleTesting::Shown;
 
 // A console in memory: it keeps what it is given and gives out the keys and events the tests
-// script. Its clock moves a second at every reading, so that every print item is presented at
+// script. Its clock moves a second at every reading, so that every print is presented at
 // once.
 class FakeConsole : public ConsolePort {
   public:

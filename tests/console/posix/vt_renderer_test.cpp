@@ -121,7 +121,7 @@ TEST(VtRenderer, ForgetRepaintsEverything) {
     EXPECT_EQ(count(out, " "), 2400U);
 }
 
-const std::string farewell = "\x1b[0m\x1b(B\x1b[?25h";
+const std::string resetSequence = "\x1b[0m\x1b(B\x1b[?25h";
 
 TEST(VtRenderer, NoticeReplacesTheGridWhichIsRepaintedAfterIt) {
     VtRenderer renderer(true);
@@ -135,7 +135,7 @@ TEST(VtRenderer, NoticeReplacesTheGridWhichIsRepaintedAfterIt) {
 
 // The cursor goes to the start of the row below the last one that shows anything: the shell's
 // prompt comes right under the last screen, and nothing scrolls out of view.
-TEST(VtRenderer, FarewellPutsTheCursorBelowTheLastRowThatShowsAnything) {
+TEST(VtRenderer, ResetSequencePutsTheCursorBelowTheLastRowThatShowsAnything) {
     const struct {
         const char* name;
         int row; // 0: none
@@ -159,11 +159,11 @@ TEST(VtRenderer, FarewellPutsTheCursorBelowTheLastRowThatShowsAnything) {
             at(grid, c.row, 40) = c.cell;
         }
         renderer.update(grid);
-        EXPECT_EQ(renderer.farewell(), farewell + c.cursor);
+        EXPECT_EQ(renderer.resetSequence(), resetSequence + c.cursor);
     }
 }
 
-TEST(VtRenderer, FarewellErasesTheNoticeLineOrWritesTheKeptLines) {
+TEST(VtRenderer, ResetSequenceErasesTheNoticeLineOrWritesTheKeptLines) {
     VtRenderer renderer(true);
     Grid grid{};
     at(grid, 1, 1) = {'a', 11, false};
@@ -173,13 +173,13 @@ TEST(VtRenderer, FarewellErasesTheNoticeLineOrWritesTheKeptLines) {
     at(grid, 3, 20) = {' ', 7, true};
     renderer.update(grid);
     renderer.notice("small");
-    EXPECT_EQ(renderer.farewell(), farewell + "\r\x1b[2K");
+    EXPECT_EQ(renderer.resetSequence(), resetSequence + "\r\x1b[2K");
     // Rows without text are left out; a row ends after its last cell that shows anything.
     renderer.keepAsLines(grid);
-    EXPECT_EQ(renderer.farewell(),
-              farewell + "\x1b[H\x1b[2Jab\r\n" + std::string(16, ' ') + "\u250c\u2500  \r\n");
+    EXPECT_EQ(renderer.resetSequence(),
+              resetSequence + "\x1b[H\x1b[2Jab\r\n" + std::string(16, ' ') + "\u250c\u2500  \r\n");
     renderer.update(grid);
-    EXPECT_EQ(renderer.farewell(), farewell + "\x1b[4;1H");
+    EXPECT_EQ(renderer.resetSequence(), resetSequence + "\x1b[4;1H");
 }
 
 TEST(VtRenderer, KeptLinesWithoutUtf8UseTheLineDrawingSetAndInverseBlocks) {
@@ -189,7 +189,8 @@ TEST(VtRenderer, KeptLinesWithoutUtf8UseTheLineDrawingSetAndInverseBlocks) {
     at(grid, 2, 2) = {196, 7, false};
     at(grid, 2, 3) = {219, 14, false};
     renderer.keepAsLines(grid);
-    EXPECT_EQ(renderer.farewell(), farewell + "\x1b[H\x1b[2JA\x1b(0q\x1b(B\x1b[7m \x1b[27m\r\n");
+    EXPECT_EQ(renderer.resetSequence(),
+              resetSequence + "\x1b[H\x1b[2JA\x1b(0q\x1b(B\x1b[7m \x1b[27m\r\n");
 }
 
 } // namespace
