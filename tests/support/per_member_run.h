@@ -7,7 +7,7 @@
 #include <string_view>
 
 // The engine's plain forms, built from its own parts: what the grouped run and the scans are
-// held to in the tests, and the member-by-member run the bench times.
+// held to in the tests.
 namespace PerMember {
 
 // Whether the line is a record for the member: its first occurrence put to the match rules.
