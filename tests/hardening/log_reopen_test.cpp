@@ -113,8 +113,10 @@ TEST_P(LogReplacedDuringTheRun, ALinkToTheOutputStopsTheRunAndAnotherFileIsRead)
 INSTANTIATE_TEST_SUITE_P(
     Reopenings, LogReplacedDuringTheRun,
     ::testing::Values(
-        // The second member's lines pass the limit of kept lines: it gets a scan of its own.
-        Reopening{"MemberScannedAlone", limitsWith([](ScanLimits& l) { l.recordBytes = 8; }), true},
+        // The second member's lines pass the bound of kept lines: kept in a scratch file, or
+        // without one left to a scan of its own; either way the log is opened again for it.
+        Reopening{"KeptLinesPastTheBound", limitsWith([](ScanLimits& l) { l.recordBytes = 8; }),
+                  true},
         Reopening{"NextGroup", limitsWith([](ScanLimits& l) { l.groupMembers = 1; }), true},
         // Served by the first member's scan, the second still opens the log for its replay.
         Reopening{"ReplayOfAServedMember", ScanLimits{}, true},
