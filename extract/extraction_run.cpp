@@ -45,8 +45,8 @@ std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& 
 } // namespace
 
 RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const ScanLimits& limits) {
-    LineFile scanLog(limits.logBlockSize);
-    LineFile replayLog(replayBlockSize);
+    LineFile scanLog(limits.logBlockSize, FileRole::log);
+    LineFile replayLog(replayBlockSize, FileRole::log);
     JobRun run(job, observer, scanLog);
     ListAhead ahead(run.list());
     // A group takes at most twice as many members as the last one served: after a group that

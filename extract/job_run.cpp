@@ -8,7 +8,8 @@ JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
     list_.skipByteOrderMark();
     expectedLines_ = static_cast<float>(list_.sizeInBytes()) / 7.0F;
     log.openForReading(logName_);
-    const FileIdentity inputs[] = {list_.identity(), log.identity()};
+    const InputFile inputs[] = {{list_.identity(), FileRole::list},
+                                {log.identity(), FileRole::log}};
     output_.openForWriting(job.outName, inputs);
     outputIdentity_ = output_.identity();
     report_.runStarted(job.logName, job.outName);

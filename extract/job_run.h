@@ -50,8 +50,8 @@ class JobRun {
     SilentObserver silent_;
     RunObserver& report_;
     std::string logName_;
-    LineFile list_;
-    LineFile output_;
+    LineFile list_{LineFile::defaultBlockSize, FileRole::list};
+    LineFile output_{LineFile::defaultBlockSize, FileRole::output};
     FileIdentity outputIdentity_;
     float expectedLines_ = 0;
     RunCount count_;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -19,7 +20,8 @@ static_assert(keptRoom >= LineFile::maxLineLength);
 std::string pathFor(std::string_view name) {
     std::optional<std::string> path = usableFileName(name);
     if (!path) {
-        throw LineFileError("not a usable file name");
+        throw LineFileError(name.empty() ? FileProblem::noName : FileProblem::unusableName,
+                            "not a usable file name");
     }
     return std::move(*path);
 }
@@ -44,21 +46,39 @@ void LineFile::PageAlignedDelete::operator()(char* bytes) const {
     ::operator delete[](bytes, std::align_val_t{pageSize});
 }
 
-LineFile::LineFile(std::size_t blockSize) : blockSize_(blockSize) {}
+LineFile::LineFile(std::size_t blockSize, FileRole role) : blockSize_(blockSize), role_(role) {}
 
 LineFile::~LineFile() = default;
 
+template <typename Operation>
+auto LineFile::described(FileOperation operation, Operation work) const -> decltype(work()) {
+    try {
+        return work();
+    } catch (LineFileError& failure) {
+        FileCause& cause = failure.cause();
+        cause.role = role_;
+        cause.name = name_;
+        cause.operation = operation;
+        cause.linesWritten = linesWritten_;
+        throw;
+    }
+}
+
 void LineFile::openForReading(std::string_view name, const std::optional<FileIdentity>& output) {
     requireClosed();
-    SystemFile file = SystemFile::openForReading(pathFor(name));
-    if (file.identity() == output) {
-        throw LineFileError("the file to read is the output file");
-    }
-    if (!buffer_) {
-        buffer_.reset(static_cast<char*>(
-            ::operator new[](keptRoom + blockSize_, std::align_val_t{pageSize})));
-    }
-    startReading(std::move(file));
+    name_ = name;
+    described(FileOperation::opening, [&] {
+        path_ = pathFor(name);
+        SystemFile file = SystemFile::openForReading(path_);
+        if (file.identity() == output) {
+            throw LineFileError(FileProblem::isTheOutput, "the file to read is the output file");
+        }
+        if (!buffer_) {
+            buffer_.reset(static_cast<char*>(
+                ::operator new[](keptRoom + blockSize_, std::align_val_t{pageSize})));
+        }
+        startReading(std::move(file));
+    });
 }
 
 void LineFile::startReading(SystemFile file) {
@@ -73,17 +93,28 @@ void LineFile::startReading(SystemFile file) {
 
 // The file is opened without emptying it, and its identity is taken from the open file, so
 // that a name changed between a look at it and the open cannot lead to emptying an input.
-void LineFile::openForWriting(std::string_view name, std::span<const FileIdentity> inputs) {
+void LineFile::openForWriting(std::string_view name, std::span<const InputFile> inputs) {
     requireClosed();
-    SystemFile file = SystemFile::openForWriting(pathFor(name));
-    if (std::find(inputs.begin(), inputs.end(), file.identity()) != inputs.end()) {
-        throw LineFileError("the output file is one of the input files");
-    }
-    file.lock();
-    file.truncate(0);
-    file_ = std::move(file);
-    mode_ = Mode::writing;
-    written_ = 0;
+    name_ = name;
+    linesWritten_ = 0;
+    described(FileOperation::opening, [&] {
+        path_ = pathFor(name);
+        SystemFile file = SystemFile::openForWriting(path_);
+        const auto input = std::find_if(inputs.begin(), inputs.end(), [&](const InputFile& in) {
+            return in.identity == file.identity();
+        });
+        if (input != inputs.end()) {
+            LineFileError failure(FileProblem::outputIsInput,
+                                  "the output file is one of the input files");
+            failure.cause().input = input->role;
+            throw failure;
+        }
+        file.lock();
+        file.truncate(0);
+        file_ = std::move(file);
+        mode_ = Mode::writing;
+        written_ = 0;
+    });
 }
 
 // Reads the next block behind the unread bytes. False when the data has ended.
@@ -135,7 +166,7 @@ std::size_t LineFile::firstLineLength() {
         const std::size_t unread = filled_ - next_;
         const std::size_t length = findLineEnd(line + searched, line + unread) - line;
         if (length > maxLineLength) {
-            throw LineFileError("line over the length limit");
+            failOnLongLine();
         }
         if (length < unread || !fillBuffer()) {
             return length;
@@ -144,46 +175,88 @@ std::size_t LineFile::firstLineLength() {
     }
 }
 
+// The line that starts at the next unread byte is over the limit.
+void LineFile::failOnLongLine() const {
+    LineFileError failure(FileProblem::lineTooLong, "line over the length limit");
+    failure.cause().lineNumber =
+        lineNumberAt(filledOffset_ - static_cast<std::int64_t>(filled_ - next_));
+    throw failure;
+}
+
+// The number of the line that starts at byte `offset`, counted afresh from the file's start,
+// which only a failure needs: 0 when the file cannot be read again.
+std::uint64_t LineFile::lineNumberAt(std::int64_t offset) const {
+    try {
+        SystemFile file = SystemFile::openForReading(path_);
+        std::vector<char> block(blockSize_);
+        std::uint64_t lineEnds = 0;
+        bool afterCarriageReturn = false;
+        for (std::int64_t at = 0; at < offset;) {
+            const auto wanted = static_cast<std::size_t>(
+                std::min(offset - at, static_cast<std::int64_t>(block.size())));
+            const std::size_t count = file.read(block.data(), wanted);
+            if (count == 0) {
+                return 0;
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                const char c = block[i];
+                lineEnds += c == carriageReturn || (c == lineFeed && !afterCarriageReturn) ? 1 : 0;
+                afterCarriageReturn = c == carriageReturn;
+            }
+            at += static_cast<std::int64_t>(count);
+        }
+        return lineEnds + 1;
+    } catch (const LineFileError&) {
+        return 0;
+    }
+}
+
 std::string LineFile::readLine() {
-    requireMode(Mode::reading);
-    if (!hasUnread()) {
-        throw LineFileError("no line left to read");
-    }
-    const std::size_t length = firstLineLength();
-    std::string line(buffer_.get() + next_, length);
-    next_ += length;
-    if (next_ < filled_) {
-        skipLineFeed_ = buffer_[next_] == carriageReturn;
-        ++next_;
-    }
-    return line;
+    return described(FileOperation::reading, [&] {
+        requireMode(Mode::reading);
+        if (!hasUnread()) {
+            throw LineFileError("no line left to read");
+        }
+        const std::size_t length = firstLineLength();
+        std::string line(buffer_.get() + next_, length);
+        next_ += length;
+        if (next_ < filled_) {
+            skipLineFeed_ = buffer_[next_] == carriageReturn;
+            ++next_;
+        }
+        return line;
+    });
 }
 
 std::string_view LineFile::readWholeLines() {
-    requireMode(Mode::reading);
-    if (!hasUnread()) {
-        throw LineFileError("no line left to read");
-    }
-    const std::size_t first = firstLineLength();
-    const char* begin = buffer_.get() + next_;
-    const char* end = buffer_.get() + filled_;
-    if (!dataEnded_) {
-        end = findLastLineEnd(begin + first, end) + 1;
-    }
-    end = endBeforeLongLine(begin, end);
-    next_ += end - begin;
-    return {begin, static_cast<std::size_t>(end - begin)};
+    return described(FileOperation::reading, [&] {
+        requireMode(Mode::reading);
+        if (!hasUnread()) {
+            throw LineFileError("no line left to read");
+        }
+        const std::size_t first = firstLineLength();
+        const char* begin = buffer_.get() + next_;
+        const char* end = buffer_.get() + filled_;
+        if (!dataEnded_) {
+            end = findLastLineEnd(begin + first, end) + 1;
+        }
+        end = endBeforeLongLine(begin, end);
+        next_ += end - begin;
+        return std::string_view(begin, static_cast<std::size_t>(end - begin));
+    });
 }
 
 std::size_t LineFile::byteOrderMarkAhead() {
-    requireMode(Mode::reading);
-    if (filledOffset_ != static_cast<std::int64_t>(filled_ - next_)) {
-        return 0; // something has been read
-    }
-    while (filled_ - next_ < byteOrderMark.size() && fillBuffer()) {
-    }
-    const std::string_view unread(buffer_.get() + next_, filled_ - next_);
-    return unread.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+    return described(FileOperation::reading, [&] {
+        requireMode(Mode::reading);
+        if (filledOffset_ != static_cast<std::int64_t>(filled_ - next_)) {
+            return std::size_t{0}; // something has been read
+        }
+        while (filled_ - next_ < byteOrderMark.size() && fillBuffer()) {
+        }
+        const std::string_view unread(buffer_.get() + next_, filled_ - next_);
+        return unread.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+    });
 }
 
 void LineFile::skipByteOrderMark() {
@@ -191,36 +264,45 @@ void LineFile::skipByteOrderMark() {
 }
 
 bool LineFile::atEnd() {
-    requireMode(Mode::reading);
-    return !hasUnread();
+    return described(FileOperation::reading, [&] {
+        requireMode(Mode::reading);
+        return !hasUnread();
+    });
 }
 
 std::int32_t LineFile::sizeInBytes() const {
-    requireOpen();
-    const std::int64_t size = file_.size();
-    if (size > std::numeric_limits<std::int32_t>::max()) {
-        throw LineFileError("file size does not fit");
-    }
-    return static_cast<std::int32_t>(size);
+    return described(FileOperation::reading, [&] {
+        requireOpen();
+        const std::int64_t size = file_.size();
+        if (size > std::numeric_limits<std::int32_t>::max()) {
+            throw LineFileError(FileProblem::fileTooLarge, "file size does not fit");
+        }
+        return static_cast<std::int32_t>(size);
+    });
 }
 
 FileIdentity LineFile::identity() const {
-    requireOpen();
-    return file_.identity();
+    return described(FileOperation::opening, [&] {
+        requireOpen();
+        return file_.identity();
+    });
 }
 
 // The text and its line end go to the file system together, in one call: no second call per
 // line, and a crash between two calls cannot leave a line without its end.
 void LineFile::writeLine(std::string_view text) {
-    requireMode(Mode::writing);
-    static constexpr char lineEnd[] = {carriageReturn, lineFeed};
-    try {
-        file_.write(text, {lineEnd, sizeof lineEnd});
-    } catch (const LineFileError&) {
-        cutBackToWholeLines();
-        throw;
-    }
-    written_ += static_cast<std::int64_t>(text.size() + sizeof lineEnd);
+    described(FileOperation::writing, [&] {
+        requireMode(Mode::writing);
+        static constexpr char lineEnd[] = {carriageReturn, lineFeed};
+        try {
+            file_.write(text, {lineEnd, sizeof lineEnd});
+        } catch (const LineFileError&) {
+            cutBackToWholeLines();
+            throw;
+        }
+        written_ += static_cast<std::int64_t>(text.size() + sizeof lineEnd);
+        ++linesWritten_;
+    });
 }
 
 // A refused line (a full disk) leaves no part of itself behind the whole lines. The failure
@@ -237,7 +319,7 @@ void LineFile::close() {
         return;
     }
     mode_ = Mode::closed;
-    file_.close();
+    described(FileOperation::closing, [&] { file_.close(); });
 }
 
 void LineFile::requireMode(Mode wanted) const {

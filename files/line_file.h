@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/file_identity.h"
+#include "files/line_file_error.h"
 #include "files/system_file.h"
 
 #include <cstddef>
@@ -16,13 +17,23 @@
 // regular files open (and new names for writing): a pipe, socket, terminal or other device
 // fails at the open, before anything is read or changed. Every failure is a LineFileError.
 // The destructor closes the file and ignores any failure.
+//
+// A failure's cause names the file's role, its name as given, what was being done and, for the
+// output, the lines it holds; a line over the limit is told by its number.
+// A file that the output may not be, and which of the job's files it is.
+struct InputFile {
+    FileIdentity identity;
+    FileRole role = FileRole::file;
+};
+
 class LineFile {
   public:
     static constexpr std::size_t defaultBlockSize = std::size_t{64} * 1024;
     static constexpr std::size_t maxLineLength = 32750;
 
-    // blockSize: bytes asked of the file system per read (tests use small blocks).
-    explicit LineFile(std::size_t blockSize = defaultBlockSize);
+    // blockSize: bytes asked of the file system per read (tests use small blocks); role: which
+    // of the job's files it is, for the causes of its failures.
+    explicit LineFile(std::size_t blockSize = defaultBlockSize, FileRole role = FileRole::file);
     ~LineFile();
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
@@ -36,7 +47,7 @@ class LineFile {
     // Opens an existing file, or creates a missing one, and then empties it. Fails, leaving the
     // file as it was, when it is one of the inputs or another LineFile has it open for writing
     // (in this program or another), which the exclusive lock taken here tells.
-    void openForWriting(std::string_view name, std::span<const FileIdentity> inputs = {});
+    void openForWriting(std::string_view name, std::span<const InputFile> inputs = {});
 
     // The next line without its line end. Fails when no line is left or it is over the limit.
     std::string readLine();
@@ -69,6 +80,11 @@ class LineFile {
   private:
     enum class Mode { closed, reading, writing };
 
+    // Runs one operation; a failure leaves it with this file's part of the cause.
+    template <typename Operation>
+    auto described(FileOperation operation, Operation work) const -> decltype(work());
+    [[noreturn]] void failOnLongLine() const;
+    std::uint64_t lineNumberAt(std::int64_t offset) const;
     void requireMode(Mode wanted) const;
     void requireOpen() const;
     void requireClosed() const;
@@ -79,6 +95,9 @@ class LineFile {
     std::size_t firstLineLength();
 
     std::size_t blockSize_;
+    FileRole role_;
+    std::string name_; // as given to the open
+    std::string path_; // as handed to the file system
     Mode mode_ = Mode::closed;
     SystemFile file_;
     // Reading: the unread bytes are [next_, filled_); a partial line is moved to the front
@@ -92,6 +111,7 @@ class LineFile {
     bool dataEnded_ = false;    // end of file or end-of-data mark reached: no more reads
     bool skipLineFeed_ = false; // a line ended in a carriage return: a line feed next is its pair
     std::int64_t filledOffset_ = 0; // where in the file the byte after the buffered ones stands
-    // Writing: the length of the whole lines written so far.
+    // Writing: the length and the number of the whole lines written so far.
     std::int64_t written_ = 0;
+    std::uint64_t linesWritten_ = 0;
 };

@@ -14,8 +14,78 @@
 
 namespace {
 
+// The user's terms for what the system reports.
+FileProblem problemOf(int error) {
+    switch (error) {
+    case ENOENT:
+        return FileProblem::noSuchFile;
+    case ENOTDIR:
+        return FileProblem::noSuchFolder;
+    case EACCES:
+    case EPERM:
+        return FileProblem::notAllowed;
+    case EROFS:
+        return FileProblem::readOnlyDisk;
+    case EISDIR:
+        return FileProblem::isFolder;
+    case ETXTBSY:
+        return FileProblem::inUse;
+    case EMFILE:
+    case ENFILE:
+        return FileProblem::tooManyOpenFiles;
+    case ENAMETOOLONG:
+        return FileProblem::nameTooLong;
+    case ENOSPC:
+    case EDQUOT:
+        return FileProblem::diskFull;
+    case EFBIG:
+        return FileProblem::fileTooLarge;
+    default:
+        return FileProblem::other;
+    }
+}
+
+[[noreturn]] void failWith(FileProblem problem, int error, const std::string& what) {
+    LineFileError failure(problem, what + ": " + std::strerror(error));
+    failure.cause().systemReason = std::strerror(error);
+    throw failure;
+}
+
 [[noreturn]] void failWithReason(const std::string& what) {
-    throw LineFileError(what + ": " + std::strerror(errno));
+    const int error = errno;
+    failWith(problemOf(error), error, what);
+}
+
+// What a file that is not a regular one is.
+FileProblem kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return FileProblem::isFolder;
+    }
+    if (S_ISFIFO(mode)) {
+        return FileProblem::isPipe;
+    }
+    return S_ISSOCK(mode) ? FileProblem::isSocket : FileProblem::isDevice;
+}
+
+bool folderExists(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// An open of the path refused with `error`: a missing file is told from a missing folder, and
+// what a socket or a device without its other side is.
+[[noreturn]] void failToOpen(const std::string& path, int error, const std::string& what) {
+    FileProblem problem = problemOf(error);
+    struct stat status {};
+    if (error == ENOENT && !folderExists(path)) {
+        problem = FileProblem::noSuchFolder;
+    } else if ((error == ENXIO || error == EOPNOTSUPP) && ::stat(path.c_str(), &status) == 0) {
+        problem = kindOf(status.st_mode);
+    }
+    failWith(problem, error, what);
 }
 
 int descriptor(std::intptr_t handle) {
@@ -50,7 +120,7 @@ int openFile(const std::string& path, int flags) {
 FileIdentity requireRegularFile(int fd) {
     const struct stat status = statusOf(fd);
     if (!S_ISREG(status.st_mode)) {
-        throw LineFileError("not a regular file");
+        throw LineFileError(kindOf(status.st_mode), "not a regular file");
     }
     if (::fcntl(fd, F_SETFL, 0) != 0) {
         failWithReason("cannot set the file's flags");
@@ -95,7 +165,7 @@ SystemFile::~SystemFile() {
 SystemFile SystemFile::openForReading(const std::string& path) {
     const int fd = openFile(path, O_RDONLY);
     if (fd < 0) {
-        failWithReason("cannot open for reading");
+        failToOpen(path, errno, "cannot open for reading");
     }
     SystemFile file(fd);
     file.identity_ = requireRegularFile(fd);
@@ -106,9 +176,15 @@ SystemFile SystemFile::openForWriting(const std::string& path) {
     int fd = openFile(path, O_WRONLY);
     if (fd < 0 && errno == ENOENT) {
         fd = openFile(path, O_WRONLY | O_CREAT);
+        // A create refused for want of rights is the folder's refusal; one that finds no
+        // such file or folder lacks the folder.
+        if (fd < 0 && (errno == EACCES || errno == ENOENT)) {
+            failWith(errno == EACCES ? FileProblem::folderNotWritable : FileProblem::noSuchFolder,
+                     errno, "cannot create");
+        }
     }
     if (fd < 0) {
-        failWithReason("cannot open for writing");
+        failToOpen(path, errno, "cannot open for writing");
     }
     SystemFile file(fd);
     file.identity_ = requireRegularFile(fd);
@@ -134,6 +210,9 @@ void SystemFile::lock() {
     do {
         result = ::flock(descriptor(handle_), LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
+    if (result != 0 && errno == EWOULDBLOCK) {
+        throw LineFileError(FileProblem::outputInUse, "another writer holds the lock");
+    }
     if (result != 0) {
         failWithReason("cannot lock the file");
     }

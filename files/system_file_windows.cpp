@@ -18,8 +18,47 @@ constexpr DWORD shareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD lockOffsetLow = 0xFFFFFFFF;
 constexpr DWORD lockOffsetHigh = 0x7FFFFFFF;
 
+// The user's terms for what the system reports.
+FileProblem problemOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+        return FileProblem::noSuchFile;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+        return FileProblem::noSuchFolder;
+    case ERROR_ACCESS_DENIED:
+        return FileProblem::notAllowed;
+    case ERROR_WRITE_PROTECT:
+        return FileProblem::readOnlyDisk;
+    case ERROR_SHARING_VIOLATION:
+        return FileProblem::inUse;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return FileProblem::tooManyOpenFiles;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+        return FileProblem::unusableName;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return FileProblem::nameTooLong;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return FileProblem::diskFull;
+    case ERROR_FILE_TOO_LARGE:
+        return FileProblem::fileTooLarge;
+    default:
+        return FileProblem::other;
+    }
+}
+
+[[noreturn]] void failWith(FileProblem problem, DWORD error, const std::string& what) {
+    const std::string reason = "system error " + std::to_string(error);
+    LineFileError failure(problem, what + ": " + reason);
+    failure.cause().systemReason = reason;
+    throw failure;
+}
+
 [[noreturn]] void failWithReason(const std::string& what) {
-    throw LineFileError(what + ": system error " + std::to_string(GetLastError()));
+    const DWORD error = GetLastError();
+    failWith(problemOf(error), error, what);
 }
 
 // The shared header keeps the HANDLE as an integer, so that it names no Windows type.
@@ -59,9 +98,22 @@ FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& information) {
 // Refuses anything but a file on a disk: a console, a pipe, the null device, a printer. A
 // folder does not open at all without FILE_FLAG_BACKUP_SEMANTICS.
 void requireDiskFile(HANDLE handle) {
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-        throw LineFileError("not a regular file");
+    const DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_DISK) {
+        throw LineFileError(type == FILE_TYPE_PIPE ? FileProblem::isPipe : FileProblem::isDevice,
+                            "not a regular file");
     }
+}
+
+// An open of the path refused: a folder is told from a file that may not be opened.
+[[noreturn]] void failToOpen(const std::string& path, const std::string& what) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(wideName(path).c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        failWith(FileProblem::isFolder, error, what);
+    }
+    failWith(problemOf(error), error, what);
 }
 
 } // namespace
@@ -75,7 +127,7 @@ SystemFile::~SystemFile() {
 SystemFile SystemFile::openForReading(const std::string& path) {
     const HANDLE handle = openFile(path, GENERIC_READ, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE) {
-        failWithReason("cannot open for reading");
+        failToOpen(path, "cannot open for reading");
     }
     SystemFile file(reinterpret_cast<std::intptr_t>(handle));
     requireDiskFile(handle);
@@ -87,9 +139,13 @@ SystemFile SystemFile::openForWriting(const std::string& path) {
     HANDLE handle = openFile(path, GENERIC_WRITE, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
         handle = openFile(path, GENERIC_WRITE, OPEN_ALWAYS);
+        // A create refused for want of rights is the folder's refusal.
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+            failWith(FileProblem::folderNotWritable, ERROR_ACCESS_DENIED, "cannot create");
+        }
     }
     if (handle == INVALID_HANDLE_VALUE) {
-        failWithReason("cannot open for writing");
+        failToOpen(path, "cannot open for writing");
     }
     SystemFile file(reinterpret_cast<std::intptr_t>(handle));
     requireDiskFile(handle);
@@ -123,6 +179,9 @@ void SystemFile::lock() {
     at.OffsetHigh = lockOffsetHigh;
     if (LockFileEx(handleOf(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                    &at) == 0) {
+        if (GetLastError() == ERROR_LOCK_VIOLATION) {
+            throw LineFileError(FileProblem::outputInUse, "another writer holds the lock");
+        }
         failWithReason("cannot lock the file");
     }
 }

@@ -4,6 +4,8 @@
 
 #include "console/console_failure.h"
 #include "extract/extraction_run.h"
+#include "files/line_file_error.h"
+#include "frontend/cause_line.h"
 #include "frontend/error_screen.h"
 #include "frontend/help_screen.h"
 #include "frontend/job_dialog.h"
@@ -32,6 +34,9 @@ ProgramEnd runJob(MenuChoice choice, std::string_view logName) {
         ProgressPanel panel(job);
         runExtraction(job, &panel);
         return ProgramEnd::completed;
+    } catch (const LineFileError& failure) {
+        showErrorScreen(causeLine(failure.cause()));
+        return ProgramEnd::errorScreen;
     } catch (const std::exception&) {
         showErrorScreen();
         return ProgramEnd::errorScreen;

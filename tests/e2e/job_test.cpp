@@ -198,6 +198,7 @@ struct FailedJob {
     const char* log;
     const char* list;
     const char* out;
+    const char* cause; // row 4
 };
 
 std::ostream& operator<<(std::ostream& out, const FailedJob& job) {
@@ -216,7 +217,9 @@ TEST_P(FailedJobs, ShowTheErrorScreen) {
     expectFinalScreen(session.rowsWithHistory(),
                       {{0, "File not found!"},
                        {1, "Input files must be in same directory with this program."},
-                       {2, ""}},
+                       {2, ""},
+                       {3, job.cause},
+                       {4, ""}},
                       0);
     EXPECT_EQ(readFile(session.workDir() / "members.txt"), listBefore);
     EXPECT_EQ(readFile(session.workDir() / "log.txt"), logBefore);
@@ -228,11 +231,20 @@ TEST_P(FailedJobs, ShowTheErrorScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedJobs,
-    ::testing::Values(FailedJob{"MissingList", "log.txt", "nolist.txt", "contacts.out"},
-                      FailedJob{"MissingLog", "nolog.txt", "members.txt", "contacts.out"},
-                      FailedJob{"OutputIsTheList", "log.txt", "members.txt", "members.txt"},
-                      FailedJob{"OutputIsTheLog", "log.txt", "members.txt", "log.txt"},
-                      FailedJob{"EmptyLogName", "", "members.txt", "contacts.out"}),
+    ::testing::Values(
+        FailedJob{"MissingList", "log.txt", "nolist.txt", "contacts.out",
+                  "Cannot open the membership list nolist.txt: there is no such file."},
+        FailedJob{"MissingLog", "nolog.txt", "members.txt", "contacts.out",
+                  "Cannot open the log file nolog.txt: there is no such file."},
+        FailedJob{"OutputIsTheList", "log.txt", "members.txt", "members.txt",
+                  "The output file members.txt is the membership list itself; choose another "
+                  "name."},
+        FailedJob{"OutputIsTheLog", "log.txt", "members.txt", "log.txt",
+                  "The output file log.txt is the log itself; choose another name."},
+        FailedJob{"EmptyLogName", "", "members.txt", "contacts.out",
+                  "No name was given for the log file."},
+        FailedJob{"OutputInAMissingFolder", "log.txt", "members.txt", "new/contacts.out",
+                  "Cannot write the output file new/contacts.out: there is no such folder."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Job, AnswersAreEditedAndCut) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,11 +30,9 @@ TEST_F(LineFileTest, OpenForWritingCreatesAMissingFileWithTheUmaskApplied) {
     EXPECT_EQ(status.st_size, 0);
 }
 
-// Root may write any file, so the refusal is checked in a child without root's rights.
-TEST_F(LineFileTest, OpenForWritingFailsOnAReadOnlyFileAndLeavesItAsItWas) {
-    ::chmod(dir.path("").c_str(), 0755);
-    const std::string path = dir.write("readonly.txt", "precious\r\n");
-    ::chmod(path.c_str(), 0444);
+// Root may write any file, so the refusal is checked in a child without root's rights; the
+// failure tells the file's refusal from the folder's.
+void expectRefusedWithoutRoot(const std::string& path, FileProblem problem) {
     EXPECT_EXIT(
         {
             if (::geteuid() == 0 && ::setuid(65534) != 0) {
@@ -42,13 +41,28 @@ TEST_F(LineFileTest, OpenForWritingFailsOnAReadOnlyFileAndLeavesItAsItWas) {
             LineFile file;
             try {
                 file.openForWriting(path);
-            } catch (const LineFileError&) {
-                std::_Exit(0);
+            } catch (const LineFileError& failure) {
+                std::_Exit(failure.cause().problem == problem ? 0 : 3);
             }
             std::_Exit(1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LineFileTest, OpenForWritingFailsOnAReadOnlyFileAndLeavesItAsItWas) {
+    ::chmod(dir.path("").c_str(), 0755);
+    const std::string path = dir.write("readonly.txt", "precious\r\n");
+    ::chmod(path.c_str(), 0444);
+    expectRefusedWithoutRoot(path, FileProblem::notAllowed);
     EXPECT_EQ(dir.read("readonly.txt"), "precious\r\n");
+}
+
+TEST_F(LineFileTest, OpenForWritingFailsToCreateAFileInAReadOnlyFolder) {
+    const std::string folder = dir.path("readonly");
+    ::mkdir(folder.c_str(), 0555);
+    ::chmod(dir.path("").c_str(), 0755);
+    expectRefusedWithoutRoot(folder + "/out.txt", FileProblem::folderNotWritable);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/out.txt"));
 }
 
 TEST_F(LineFileTest, SizeThatDoesNotFitFails) {
@@ -56,17 +70,29 @@ TEST_F(LineFileTest, SizeThatDoesNotFitFails) {
     ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 31), 0); // sparse: takes no space
     LineFile file;
     file.openForReading(path);
-    EXPECT_THROW(file.sizeInBytes(), LineFileError);
+    try {
+        file.sizeInBytes();
+        ADD_FAILURE() << "no failure";
+    } catch (const LineFileError& failure) {
+        EXPECT_EQ(failure.cause().problem, FileProblem::fileTooLarge);
+    }
 }
 
 TEST_F(LineFileTest, AWriteTheFileSystemRefusesFailsKeepingExactlyTheLinesBefore) {
-    LineFile file;
+    LineFile file(LineFile::defaultBlockSize, FileRole::output);
     file.openForWriting(dir.path("out.txt"));
     {
         const FileSizeLimit limit(15); // two lines of 6 bytes fit, the third does not
         file.writeLine("Q1AB");
         file.writeLine("Q2CD");
-        EXPECT_THROW(file.writeLine("Q3EF"), LineFileError);
+        try {
+            file.writeLine("Q3EF");
+            ADD_FAILURE() << "no failure";
+        } catch (const LineFileError& failure) {
+            EXPECT_EQ(failure.cause().problem, FileProblem::fileTooLarge);
+            EXPECT_EQ(failure.cause().operation, FileOperation::writing);
+            EXPECT_EQ(failure.cause().linesWritten, 2U) << "the lines the output holds";
+        }
     }
     file.close();
     EXPECT_EQ(dir.read("out.txt"), "Q1AB\r\nQ2CD\r\n") << "no part of the refused line";
@@ -76,6 +102,7 @@ TEST_F(LineFileTest, AWriteTheFileSystemRefusesFailsKeepingExactlyTheLinesBefore
 struct SpecialFile {
     const char* name;
     std::function<std::string(const TempDir& dir)> make;
+    FileProblem problem;    // what the failure tells of it
     bool writable;          // worth opening for writing too
     int standardInput = -1; // what the opening child gets as its standard input
 };
@@ -105,8 +132,9 @@ class SpecialFileTest : public LineFileTest {
 };
 
 // Each open runs in a child that a watchdog ends after two seconds, so that a hang fails its
-// case instead of stopping the test run.
-void expectPromptFailure(const std::string& path, bool forWriting, int standardInput) {
+// case instead of stopping the test run; the failure must tell what kind of file it met.
+void expectPromptFailure(const std::string& path, bool forWriting, int standardInput,
+                         FileProblem problem) {
     EXPECT_EXIT(
         {
             if (standardInput >= 0) {
@@ -116,8 +144,8 @@ void expectPromptFailure(const std::string& path, bool forWriting, int standardI
             LineFile file;
             try {
                 forWriting ? file.openForWriting(path) : file.openForReading(path);
-            } catch (const LineFileError&) {
-                std::_Exit(0);
+            } catch (const LineFileError& failure) {
+                std::_Exit(failure.cause().problem == problem ? 0 : 3);
             }
             std::_Exit(1);
         },
@@ -138,7 +166,7 @@ TEST_F(SpecialFileTest, EveryFileThatIsNotRegularFailsAtTheOpenAtOnceAndReceives
              ::mkfifo(path.c_str(), 0600);
              return path;
          },
-         true},
+         FileProblem::isPipe, true},
         {"FIFO with its other end open",
          [&](const TempDir& d) {
              const std::string path = d.path("held.fifo");
@@ -146,7 +174,7 @@ TEST_F(SpecialFileTest, EveryFileThatIsNotRegularFailsAtTheOpenAtOnceAndReceives
              fifoEnd = hold(::open(path.c_str(), O_RDWR | O_NONBLOCK));
              return path;
          },
-         true},
+         FileProblem::isPipe, true},
         {"terminal",
          [&](const TempDir&) {
              terminal = hold(::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK));
@@ -154,7 +182,7 @@ TEST_F(SpecialFileTest, EveryFileThatIsNotRegularFailsAtTheOpenAtOnceAndReceives
              ::unlockpt(terminal);
              return std::string(::ptsname(terminal));
          },
-         true},
+         FileProblem::isDevice, true},
         {"socket",
          [&](const TempDir& d) {
              const std::string path = d.path("sock");
@@ -166,21 +194,25 @@ TEST_F(SpecialFileTest, EveryFileThatIsNotRegularFailsAtTheOpenAtOnceAndReceives
              ::listen(server, 1);
              return path;
          },
-         true},
-        {"null device", [](const TempDir&) { return std::string("/dev/null"); }, true},
+         FileProblem::isSocket, true},
+        {"null device", [](const TempDir&) { return std::string("/dev/null"); },
+         FileProblem::isDevice, true},
         {"pipe read end",
-         [&](const TempDir&) { return "/proc/self/fd/" + std::to_string(pipeEnds[0]); }, false},
+         [&](const TempDir&) { return "/proc/self/fd/" + std::to_string(pipeEnds[0]); },
+         FileProblem::isPipe, false},
         {"pipe write end",
-         [&](const TempDir&) { return "/proc/self/fd/" + std::to_string(pipeEnds[1]); }, true},
+         [&](const TempDir&) { return "/proc/self/fd/" + std::to_string(pipeEnds[1]); },
+         FileProblem::isPipe, true},
         {"standard input on a silent pipe",
-         [](const TempDir&) { return std::string("/dev/stdin"); }, false, pipeEnds[0]},
+         [](const TempDir&) { return std::string("/dev/stdin"); }, FileProblem::isPipe, false,
+         pipeEnds[0]},
     };
     for (const SpecialFile& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = c.make(dir);
-        expectPromptFailure(path, false, c.standardInput);
+        expectPromptFailure(path, false, c.standardInput, c.problem);
         if (c.writable) {
-            expectPromptFailure(path, true, c.standardInput);
+            expectPromptFailure(path, true, c.standardInput, c.problem);
         }
     }
     EXPECT_TRUE(nothingArrived(fifoEnd));

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -359,7 +361,7 @@ TEST_F(LineFileTest, AnOutputThatIsAnInputFailsAndLeavesItAsItWas) {
     list.openForReading(listPath);
     LineFile log;
     log.openForReading(logPath);
-    const FileIdentity inputs[] = {list.identity(), log.identity()};
+    const InputFile inputs[] = {{list.identity(), FileRole::list}, {log.identity(), FileRole::log}};
     const InputCase cases[] = {
         {"the open list", listPath, true},
         {"the log", logPath, true},
@@ -435,3 +437,103 @@ TEST_F(LineFileTest, ReadingTheOutputFailsAndLeavesTheFileClosed) {
 }
 
 } // namespace
+
+// What a failure tells of itself: the file's role and name as given, what was being done and
+// why, and what the message needs beside that.
+struct CauseCase {
+    const char* name;
+    std::function<void(const TempDir& dir)> fail; // must raise LineFileError
+    FileCause expected;                           // name: relative to the folder
+};
+
+FileCause expectedCause(FileRole role, const char* name, FileOperation operation,
+                        FileProblem problem) {
+    FileCause cause;
+    cause.role = role;
+    cause.name = name;
+    cause.operation = operation;
+    cause.problem = problem;
+    return cause;
+}
+
+void openLog(const TempDir& dir, const char* name) {
+    LineFile log(LineFile::defaultBlockSize, FileRole::log);
+    log.openForReading(name[0] == '\0' ? std::string() : dir.path(name));
+}
+
+void openOutput(const TempDir& dir, const char* name, std::span<const InputFile> inputs = {}) {
+    LineFile output(LineFile::defaultBlockSize, FileRole::output);
+    output.openForWriting(dir.path(name), inputs);
+}
+
+// Reads every line of a file holding two short lines and then one over the limit.
+void readLongThirdLine(const TempDir& dir, bool wholeLines) {
+    dir.write("list.txt", "a\r\n\nb\r\n" + longText(LineFile::maxLineLength + 1));
+    LineFile list(3, FileRole::list);
+    list.openForReading(dir.path("list.txt"));
+    while (!list.atEnd()) {
+        wholeLines ? static_cast<void>(list.readWholeLines()) : static_cast<void>(list.readLine());
+    }
+}
+
+TEST_F(LineFileTest, AFailureCarriesItsCause) {
+    using enum FileRole;
+    using enum FileOperation;
+    using enum FileProblem;
+    FileCause longLine = expectedCause(list, "list.txt", reading, lineTooLong);
+    longLine.lineNumber = 4;
+    FileCause outputIsList = expectedCause(output, "list.txt", opening, outputIsInput);
+    outputIsList.input = list;
+    const CauseCase cases[] = {
+        {"missing file", [](const TempDir& d) { openLog(d, "nosuch.txt"); },
+         expectedCause(log, "nosuch.txt", opening, noSuchFile)},
+        {"missing folder", [](const TempDir& d) { openLog(d, "old/log.txt"); },
+         expectedCause(log, "old/log.txt", opening, noSuchFolder)},
+        {"output in a missing folder", [](const TempDir& d) { openOutput(d, "new/out.txt"); },
+         expectedCause(output, "new/out.txt", opening, noSuchFolder)},
+        {"a folder to read", [](const TempDir& d) { openLog(d, "sub"); },
+         expectedCause(log, "sub", opening, isFolder)},
+        {"a folder to write", [](const TempDir& d) { openOutput(d, "sub"); },
+         expectedCause(output, "sub", opening, isFolder)},
+        {"no name", [](const TempDir& d) { openLog(d, ""); },
+         expectedCause(log, "", opening, noName)},
+        {"a wildcard", [](const TempDir& d) { openLog(d, "*.txt"); },
+         expectedCause(log, "*.txt", opening, unusableName)},
+        {"the output is the list",
+         [](const TempDir& d) {
+             LineFile input;
+             input.openForReading(d.path("list.txt"));
+             const InputFile inputs[] = {{input.identity(), list}};
+             openOutput(d, "list.txt", inputs);
+         },
+         outputIsList},
+        {"the output of another run",
+         [](const TempDir& d) {
+             LineFile other;
+             other.openForWriting(d.path("out.txt"));
+             openOutput(d, "out.txt");
+         },
+         expectedCause(output, "out.txt", opening, outputInUse)},
+        {"a long line read alone", [](const TempDir& d) { readLongThirdLine(d, false); }, longLine},
+        {"a long line read with others", [](const TempDir& d) { readLongThirdLine(d, true); },
+         longLine},
+    };
+    std::filesystem::create_directory(dir.path("sub"));
+    for (const CauseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("list.txt", "Q1AB\r\n");
+        try {
+            c.fail(dir);
+            ADD_FAILURE() << "no failure";
+        } catch (const LineFileError& failure) {
+            const FileCause& cause = failure.cause();
+            const std::string name = c.expected.name.empty() ? "" : dir.path(c.expected.name);
+            EXPECT_EQ(cause.role, c.expected.role);
+            EXPECT_EQ(cause.name, name);
+            EXPECT_EQ(cause.operation, c.expected.operation);
+            EXPECT_EQ(cause.problem, c.expected.problem) << failure.what();
+            EXPECT_EQ(cause.input, c.expected.input);
+            EXPECT_EQ(cause.lineNumber, c.expected.lineNumber);
+        }
+    }
+}

@@ -147,6 +147,24 @@ TEST_F(Screens, DialogStartsWithTheGivenLogName) {
     }
 }
 
+// The cause stands from row 4 in light grey, whatever the colour of the two lines, and a long
+// one is broken between words.
+TEST_F(Screens, ErrorScreenShowsTheCauseBelowItsTwoLines) {
+    const std::string name = "C:\\" + std::string(60, 'x') + ".txt:";
+    TextScreen::setColour(14);
+    showErrorScreen("Cannot open the log file " + name + " there is no such file.");
+    std::vector<std::string> expected(30);
+    expected[0] = "File not found!";
+    expected[1] = "Input files must be in same directory with this program.";
+    expected[3] = "Cannot open the log file";
+    expected[4] = name + " there is";
+    expected[5] = "no such file.";
+    EXPECT_EQ(allRows(), expected);
+    EXPECT_EQ(colourOf(1, 1, 15), 14);
+    EXPECT_EQ(colourOf(4, 1, 24), 7);
+    EXPECT_EQ(colourOf(6, 1, 13), 7);
+}
+
 TEST_F(Screens, ErrorScreenKeepsTheColour) {
     for (int colour : {7, 14}) {
         TextScreen::moveCursor(12, 10);

@@ -19,7 +19,7 @@ bool acceptsRecord(std::string_view line, std::string_view member, std::string_v
 }
 
 RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, std::size_t logBlockSize) {
-    LineFile log(logBlockSize);
+    LineFile log(logBlockSize, FileRole::log);
     JobRun run(job, observer, log);
     while (!run.list().atEnd()) {
         const std::string listLine = run.list().readLine();
