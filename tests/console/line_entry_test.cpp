@@ -1,5 +1,6 @@
 #include "console/line_entry.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct FieldCase {
     std::string line;
     std::string answer;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AnswerField : public ::testing::TestWithParam<FieldCase> {};
 
@@ -64,6 +69,10 @@ struct EntryCase {
     std::string answer;
     std::string shown; // row 13 after the prompt "P: "
 };
+
+void PrintTo(const EntryCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Editing : public TypedAnswer, public ::testing::WithParamInterface<EntryCase> {};
 

@@ -1,5 +1,6 @@
 #include "console/text_screen.h"
 
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,10 @@ struct PlacementCase {
     int startRow;   // where the item's first character stands
     int startColumn;
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Placement : public ConsoleTest, public ::testing::WithParamInterface<PlacementCase> {};
 

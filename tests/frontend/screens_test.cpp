@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ struct MenuCase {
     std::vector<ConsoleTesting::Typed> typed;
     MenuChoice choice;
 };
+
+void PrintTo(const MenuCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MenuKeys : public Screens, public ::testing::WithParamInterface<MenuCase> {};
 
