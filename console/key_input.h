@@ -6,11 +6,12 @@
 #include "console/key_unit.h"
 
 // The keyboard as the program reads it: key units, the texts of function keys, and the break
-// key. Ctrl+C (Ctrl+Break on Windows) reaches the program only here: the backend reports it as
-// a console event, ConsoleSession holds it pending, and checkBreak acts on it, dropping the
-// typed keys and raising BreakRequest. checkBreak runs before every key is handed out and
-// before every print (Screen); waitForKeyOrBreak also wakes for it. A signal that ends the
-// program, or a lost console, raises BreakRequest from every function here.
+// key. Ctrl+C (Ctrl+Break on Windows) is acted on only here once the screen is set up (before,
+// ConsoleSession gives up on it while the window is too small): the backend reports it as a
+// console event, ConsoleSession holds it pending, and checkBreak acts on it, dropping the typed
+// keys and raising BreakRequest. checkBreak runs before every key is handed out and before
+// every print (Screen); waitForKeyOrBreak also wakes for it. A signal that ends the program, or
+// a lost console, raises BreakRequest from every function here.
 namespace KeyInput {
 
 void resetKeys(); // no function-key texts, no pending expansion, no pending break
