@@ -33,5 +33,5 @@ int main(int argc, char** argv) {
     if (const std::optional<CommandLine::Answer> answer = CommandLine::answer(arguments)) {
         return printAnswer(*answer);
     }
-    runProgram(CommandLine::logName(arguments));
+    runProgram(CommandLine::logName(arguments), CommandLine::logsAsLines(arguments));
 }

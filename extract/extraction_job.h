@@ -11,6 +11,7 @@ struct ExtractionJob {
     std::string outName;
     std::string modeFilter;  // empty: no mode filter
     bool uniqueOnly = false; // true: only the first accepted line per member
+    bool logsAsLines = false; // true: the log is read as lines, whatever its format (--lines)
 };
 
 // What a run counted. Whole numbers: they stay exact however long the list and the output.

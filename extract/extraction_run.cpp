@@ -4,6 +4,8 @@
 #include "extract/job_run.h"
 #include "extract/list_ahead.h"
 #include "extract/member_scan.h"
+#include "extract/record_reader.h"
+#include "extract/record_scan.h"
 
 #include <algorithm>
 #include <string>
@@ -22,11 +24,29 @@ void reopenLog(const JobRun& run, LineFile& handle, LineFile& other) {
     run.openLog(handle);
 }
 
-// One scan of the log from scanLog for the group, then each served member after the first in
-// its own pass of the member loop. Returns how many members were served.
+// Each served member of a group after the first, in its own pass of the member loop. Returns
+// how many members were served.
+template <class Scan>
+std::size_t replayGroup(JobRun& run, const std::vector<std::string_view>& group, const Scan& scan,
+                        LineFile& scanLog, LineFile& replayLog) {
+    for (std::size_t member = 1; member < scan.servedMembers(); ++member) {
+        reopenLog(run, replayLog, scanLog);
+        run.announce(group[member]);
+        scan.replay(member, run.writer(), run.heartbeat());
+    }
+    return scan.servedMembers();
+}
+
+// One scan of the log from scanLog for the group, as lines or, when records is not null, as
+// records; then the replays. Returns how many members were served.
 std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& limits,
-                       const std::vector<std::string_view>& group, LineFile& scanLog,
-                       LineFile& replayLog) {
+                       const std::vector<std::string_view>& group, RecordReader* records,
+                       LineFile& scanLog, LineFile& replayLog) {
+    if (records != nullptr) {
+        RecordScan scan(group, job.modeFilter, job.uniqueOnly, limits.recordBytes);
+        scan.run(*records, run.writer(), run.heartbeat());
+        return replayGroup(run, group, scan, scanLog, replayLog);
+    }
     if (group.size() == 1) {
         findMemberRecords(scanLog, group[0], job.modeFilter, job.uniqueOnly, run.writer(),
                           run.heartbeat());
@@ -34,12 +54,7 @@ std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& 
     }
     GroupScan scan(group, job.modeFilter, job.uniqueOnly, limits.recordBytes);
     scan.run(scanLog, run.writer(), run.heartbeat());
-    for (std::size_t member = 1; member < scan.servedMembers(); ++member) {
-        reopenLog(run, replayLog, scanLog);
-        run.announce(group[member]);
-        scan.replay(member, run.writer(), run.heartbeat());
-    }
-    return scan.servedMembers();
+    return replayGroup(run, group, scan, scanLog, replayLog);
 }
 
 } // namespace
@@ -52,16 +67,29 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
     // A group takes at most twice as many members as the last one served: after a group that
     // its records cut short, little time goes into matching members that are left for later.
     std::size_t groupSize = limits.groupMembers;
+    // A log read as records gives the output its header once, at the first open.
+    bool headerWritten = false;
+    const RecordSink passOver = [](std::string_view) {};
     // The log is open for the first pass; each pass opens it for the next.
     for (;;) {
+        const std::unique_ptr<RecordReader> records =
+            job.logsAsLines ? nullptr : openRecords(scanLog);
+        if (records) {
+            records->readHeader(headerWritten ? passOver : run.frameWriter(), run.heartbeat());
+            headerWritten = true;
+        }
         ahead.fill(groupSize, limits.memberBytes);
         if (ahead.empty()) {
             ahead.finish();
+            if (records) {
+                records->readTrailer(run.frameWriter(), run.heartbeat());
+            }
             break;
         }
         const std::vector<std::string_view> group = ahead.front(groupSize);
         run.announce(group[0]);
-        const std::size_t served = serveGroup(run, job, limits, group, scanLog, replayLog);
+        const std::size_t served =
+            serveGroup(run, job, limits, group, records.get(), scanLog, replayLog);
         ahead.drop(served);
         groupSize = std::min(limits.groupMembers, 2 * served);
         reopenLog(run, scanLog, replayLog);

@@ -84,6 +84,16 @@ void LineFile::openForReading(std::string_view name, const std::optional<FileIde
 void LineFile::startReading(SystemFile file) {
     file_ = std::move(file);
     mode_ = Mode::reading;
+    restartReading();
+}
+
+void LineFile::rewind() {
+    requireMode(Mode::reading);
+    file_.rewind();
+    restartReading();
+}
+
+void LineFile::restartReading() {
     next_ = 0;
     filled_ = 0;
     dataEnded_ = false;
@@ -268,6 +278,27 @@ bool LineFile::atEnd() {
         requireMode(Mode::reading);
         return !hasUnread();
     });
+}
+
+std::string_view LineFile::unreadBytes() {
+    requireMode(Mode::reading);
+    if (next_ == filled_) {
+        fillBuffer();
+    }
+    return {buffer_.get() + next_, filled_ - next_};
+}
+
+std::string_view LineFile::readMoreBytes() {
+    requireMode(Mode::reading);
+    if (filled_ - next_ > maxLineLength) {
+        fail("record over the length limit");
+    }
+    fillBuffer();
+    return {buffer_.get() + next_, filled_ - next_};
+}
+
+void LineFile::takeBytes(std::size_t count) {
+    next_ += std::min(count, filled_ - next_);
 }
 
 std::int32_t LineFile::sizeInBytes() const {

@@ -65,6 +65,18 @@ class LineFile {
     // Passes over that mark, when there is one, so that the first line read starts after it.
     void skipByteOrderMark();
 
+    // Reading bytes as they are, for logs read as records rather than lines. The unread bytes
+    // up to the data end, reading the next block first when none is left; empty once the data
+    // has ended. The view is valid until the next operation on this file.
+    std::string_view unreadBytes();
+    // The unread bytes with the next block read behind them: no more than before once the
+    // data has ended. Fails when over maxLineLength bytes are left unread.
+    std::string_view readMoreBytes();
+    // Takes the first `count` of the unread bytes.
+    void takeBytes(std::size_t count);
+    // Reading starts again at the first byte, as after the open, without opening the file again.
+    void rewind();
+
     // The size of the whole file, whatever has been read; fails when it does not fit.
     std::int32_t sizeInBytes() const;
     // Which file is open (works in either direction).
@@ -89,6 +101,7 @@ class LineFile {
     void requireOpen() const;
     void requireClosed() const;
     void startReading(SystemFile file);
+    void restartReading();
     bool fillBuffer();
     void cutBackToWholeLines();
     bool hasUnread();

@@ -52,6 +52,8 @@ class SystemFile {
     void write(std::string_view text, std::string_view lineEnd);
     // Sets the length of the file and moves the position there.
     void truncate(std::int64_t length);
+    // Moves the position back to the first byte.
+    void rewind();
 
     std::int64_t size() const;
     // Taken from the open file when it was opened.

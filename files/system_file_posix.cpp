@@ -253,6 +253,12 @@ void SystemFile::truncate(std::int64_t length) {
     }
 }
 
+void SystemFile::rewind() {
+    if (::lseek(descriptor(handle_), 0, SEEK_SET) < 0) {
+        failWithReason("cannot move to the first byte");
+    }
+}
+
 std::int64_t SystemFile::size() const {
     return statusOf(descriptor(handle_)).st_size;
 }

@@ -237,6 +237,12 @@ void SystemFile::truncate(std::int64_t length) {
     }
 }
 
+void SystemFile::rewind() {
+    if (SetFilePointerEx(handleOf(handle_), LARGE_INTEGER{}, nullptr, FILE_BEGIN) == 0) {
+        failWithReason("cannot move to the first byte");
+    }
+}
+
 std::int64_t SystemFile::size() const {
     LARGE_INTEGER size{};
     if (GetFileSizeEx(handleOf(handle_), &size) == 0) {

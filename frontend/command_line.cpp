@@ -7,13 +7,26 @@ namespace CommandLine {
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: callsieve [LOG | --help | --version]\n"
+    "Usage: callsieve [--lines] [LOG] | --help | --version\n"
     "\n"
-    "Copies the lines of a station log that record contacts with the stations of a\n"
-    "membership list into an output file. Start it in the folder that holds your\n"
-    "files: it asks for the log, the list, the output and a mode. A LOG named on the\n"
-    "command line (or a log file dropped onto the program) is the first answer.\n"
+    "Copies the contacts of a station log with the stations of a membership list\n"
+    "into an output file. Start it in the folder that holds your files: it asks for\n"
+    "the log, the list, the output and a mode. A LOG named on the command line (or a\n"
+    "log file dropped onto the program) is the first answer.\n"
     "\n"
+    "The log's format is told from its first bytes:\n"
+    "  ADIF (.adi)  a contact is a record; it matches a member when its CALL field,\n"
+    "               or a part of it between slashes (EA8/Q1AB/P), is the member,\n"
+    "               in any case; a mode matches the MODE or SUBMODE field. The\n"
+    "               output is ADIF: the log's header, then the records.\n"
+    "  Cabrillo     a contact is a QSO: line; it matches a member in the fields\n"
+    "               after the sent call, as in ADIF; a mode matches the mode field.\n"
+    "               The output keeps the lines before and after the QSO lines.\n"
+    "  other text   a contact is a line; a member matches where it stands unless\n"
+    "               a capital letter follows it or \"via \" stands before it; a mode\n"
+    "               matches anywhere in the line, in the case typed.\n"
+    "\n"
+    "  --lines         read every log as lines of text, whatever its format\n"
     "  --help, -h, /?  show this text and exit\n"
     "  --version       show the version and exit\n";
 
@@ -30,10 +43,16 @@ bool namesTheLog(std::span<const std::string_view> arguments) {
     return arguments.size() == 1 && !arguments[0].empty() && !isOption(arguments[0]);
 }
 
+// The arguments after a first --lines.
+std::span<const std::string_view> afterLines(std::span<const std::string_view> arguments) {
+    return !arguments.empty() && arguments[0] == "--lines" ? arguments.subspan(1) : arguments;
+}
+
 } // namespace
 
 std::optional<Answer> answer(std::span<const std::string_view> arguments) {
-    if (arguments.empty() || namesTheLog(arguments)) {
+    const std::span<const std::string_view> run = afterLines(arguments);
+    if (run.empty() || namesTheLog(run)) {
         return std::nullopt;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {
@@ -51,7 +70,12 @@ std::optional<Answer> answer(std::span<const std::string_view> arguments) {
 }
 
 std::string logName(std::span<const std::string_view> arguments) {
-    return namesTheLog(arguments) ? std::string(arguments[0]) : std::string();
+    const std::span<const std::string_view> run = afterLines(arguments);
+    return namesTheLog(run) ? std::string(run[0]) : std::string();
+}
+
+bool logsAsLines(std::span<const std::string_view> arguments) {
+    return afterLines(arguments).size() < arguments.size();
 }
 
 } // namespace CommandLine

@@ -28,9 +28,10 @@ MenuChoice takeMenuChoice() {
 }
 
 // The dialog and the run, with the error route armed: every failure ends on the error screen.
-ProgramEnd runJob(MenuChoice choice, std::string_view logName) {
+ProgramEnd runJob(MenuChoice choice, std::string_view logName, bool logsAsLines) {
     try {
-        const ExtractionJob job = runJobDialog(choice, logName);
+        ExtractionJob job = runJobDialog(choice, logName);
+        job.logsAsLines = logsAsLines;
         ProgressPanel panel(job);
         runExtraction(job, &panel);
         return ProgramEnd::completed;
@@ -49,7 +50,7 @@ ProgramOutcome failureReport(const std::string& failure, const std::exception& r
 
 } // namespace
 
-ProgramOutcome runSession(std::string_view logName) {
+ProgramOutcome runSession(std::string_view logName, bool logsAsLines) {
     try {
         MenuChoice choice;
         try {
@@ -62,12 +63,12 @@ ProgramOutcome runSession(std::string_view logName) {
         if (choice == MenuChoice::quit) {
             return {ProgramEnd::quit, {}};
         }
-        return {runJob(choice, logName), {}};
+        return {runJob(choice, logName, logsAsLines), {}};
     } catch (const BreakRequest&) {
         return {ProgramEnd::breakRequest, {}};
     }
 }
 
-void runProgram(std::string_view logName) {
-    endProgram(runSession(logName));
+void runProgram(std::string_view logName, bool logsAsLines) {
+    endProgram(runSession(logName, logsAsLines));
 }

@@ -1,0 +1,202 @@
+#include "extract/adif_reader.h"
+
+#include "files/line_ends.h"
+#include "files/line_file_error.h"
+#include "files/record_text.h"
+
+#include <algorithm>
+
+using AdifSyntax::Tag;
+using AdifSyntax::TagKind;
+
+namespace {
+
+constexpr std::size_t none = std::string_view::npos;
+
+[[noreturn]] void failOverLimit() {
+    throw LineFileError("header or record over the length limit");
+}
+
+// Whether the log's text, after a byte-order mark and blanks, starts with a tag.
+bool startsWithTag(std::string_view bytes) {
+    const std::size_t first = afterByteOrderMark(bytes);
+    const auto text = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(first), bytes.end(),
+                                   [](char c) { return !isBlank(c) && !isLineEnd(c); });
+    return text != bytes.end() && *text == '<';
+}
+
+} // namespace
+
+// More bytes behind those held. Within a header or a record every byte held from the first is
+// part of it, so holding more than the limit and needing more is a header or record over it.
+bool AdifReader::readMore(bool withinRecord) {
+    if (dataEnded_) {
+        return false;
+    }
+    if (withinRecord && held_.size() > LineFile::maxLineLength) {
+        failOverLimit();
+    }
+    const std::size_t before = held_.size();
+    held_ = log_.readMoreBytes();
+    dataEnded_ = held_.size() == before;
+    return !dataEnded_;
+}
+
+void AdifReader::take(std::size_t count) {
+    log_.takeBytes(count);
+    held_.remove_prefix(count);
+}
+
+// The next `<` from `from`, or none at the data end. Outside a record, the text before it is
+// taken: nothing of it is kept.
+std::size_t AdifReader::findTagStart(std::size_t from, bool withinRecord) {
+    for (;;) {
+        const std::size_t at = held_.find('<', from);
+        if (at != none) {
+            return at;
+        }
+        if (withinRecord) {
+            from = held_.size();
+        } else {
+            take(held_.size());
+            from = 0;
+        }
+        if (!readMore(withinRecord)) {
+            return none;
+        }
+    }
+}
+
+// The tag at the `<` at `at`, read whole; a tag that the data end cuts short is text. Outside a
+// record the text before it is taken first, which moves `at`.
+Tag AdifReader::tagAt(std::size_t& at, bool withinRecord) {
+    for (;;) {
+        Tag tag = AdifSyntax::readTag(held_, at);
+        if (tag.kind != TagKind::incomplete) {
+            return tag;
+        }
+        if (!withinRecord) {
+            take(at);
+            at = 0;
+        }
+        if (!readMore(withinRecord)) {
+            return {};
+        }
+    }
+}
+
+// Where the specifier's data ends: LEN bytes on, or at the data end if that comes first.
+std::size_t AdifReader::dataEnd(const Tag& tag) {
+    const std::uint64_t end = tag.end + tag.dataLength;
+    while (end > held_.size() && readMore(true)) {
+    }
+    return static_cast<std::size_t>(std::min<std::uint64_t>(end, held_.size()));
+}
+
+void AdifReader::readHeader(const RecordSink& onLine, const Heartbeat& heartbeat) {
+    heartbeat();
+    held_ = log_.unreadBytes();
+    dataEnded_ = false;
+    for (std::size_t at = findTagStart(0, true); at != none;) {
+        const Tag tag = tagAt(at, true);
+        std::size_t from = at + 1;
+        if (tag.kind == TagKind::endOfHeader) {
+            if (tag.end > LineFile::maxLineLength) {
+                failOverLimit();
+            }
+            written_.clear();
+            AdifSyntax::appendWithLineEnds(written_, held_.substr(0, tag.end));
+            take(tag.end);
+            onLine(written_);
+            return;
+        }
+        if (tag.kind == TagKind::endOfRecord && startsWithTag(held_.substr(0, at))) {
+            return; // records from the start: no header
+        }
+        if (tag.kind == TagKind::specifier) {
+            from = dataEnd(tag);
+        } else if (tag.kind != TagKind::notATag) {
+            from = tag.end;
+        }
+        at = findTagStart(from, true);
+    }
+}
+
+const LogRecord* AdifReader::next() {
+    std::size_t at = 0;
+    Tag tag;
+    for (;;) {
+        at = findTagStart(at, false);
+        if (at == none) {
+            return nullptr;
+        }
+        tag = tagAt(at, false);
+        if (tag.kind == TagKind::specifier) {
+            break;
+        }
+        at = tag.kind == TagKind::notATag ? at + 1 : tag.end;
+    }
+    take(at);
+    tag.end -= at;
+    call_ = mode_ = submode_ = {};
+    for (;;) {
+        // A specifier: note the fields that the match looks at, pass over its data.
+        Span* field = nullptr;
+        if (AdifSyntax::isName(tag.name, "CALL")) {
+            field = &call_;
+        } else if (AdifSyntax::isName(tag.name, "MODE")) {
+            field = &mode_;
+        } else if (AdifSyntax::isName(tag.name, "SUBMODE")) {
+            field = &submode_;
+        }
+        const std::size_t dataStart = tag.end;
+        const std::size_t end = dataEnd(tag);
+        if (field != nullptr && !field->found) {
+            *field = {dataStart, end, true};
+        }
+        at = findTagStart(end, true);
+        for (;;) {
+            if (at == none) {
+                return finish(end); // a last record without <EOR>
+            }
+            tag = tagAt(at, true);
+            if (tag.kind == TagKind::specifier) {
+                break;
+            }
+            if (tag.kind == TagKind::endOfRecord) {
+                return finish(tag.end);
+            }
+            at = findTagStart(tag.kind == TagKind::notATag ? at + 1 : tag.end, true);
+        }
+    }
+}
+
+const LogRecord* AdifReader::finish(std::size_t end) {
+    if (end > LineFile::maxLineLength) {
+        failOverLimit();
+    }
+    recordBytes_ = held_.substr(0, end);
+    const auto value = [&](const Span& span) {
+        return trimBlanks(recordBytes_.substr(span.from, span.to - span.from));
+    };
+    std::size_t calls = 0;
+    if (call_.found) {
+        calls_[calls++] = value(call_);
+    }
+    std::size_t modes = 0;
+    for (const Span* span : {&mode_, &submode_}) {
+        if (span->found) {
+            modes_[modes++] = value(*span);
+        }
+    }
+    record_.calls = std::span(calls_).first(calls);
+    record_.modes = std::span(modes_).first(modes);
+    take(end);
+    return &record_;
+}
+
+std::string_view AdifReader::written() {
+    written_.clear();
+    AdifSyntax::appendWithLineEnds(written_, recordBytes_);
+    return written_;
+}

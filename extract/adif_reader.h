@@ -1,0 +1,53 @@
+#pragma once
+
+#include "extract/record_reader.h"
+#include "files/adif_syntax.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// An ADIF log: an optional header up to <EOH>, then records of data specifiers, each up to
+// <EOR>, whose data is read by its length and may hold any byte. Text outside the specifiers
+// is passed over, also a `<` that starts no well-formed tag and tags without a length. A
+// record is a contact with the value of its first CALL field, and is held to a mode filter by
+// its first MODE and SUBMODE fields, all with blanks at their ends removed. The output keeps
+// the header and each record from its first specifier to its <EOR>, line ends outside the
+// data as CR LF.
+class AdifReader final : public RecordReader {
+  public:
+    explicit AdifReader(LineFile& log) : log_(log) {}
+
+    void readHeader(const RecordSink& onLine, const Heartbeat& heartbeat) override;
+    const LogRecord* next() override;
+    std::string_view written() override;
+    void readTrailer(const RecordSink&, const Heartbeat&) override {}
+
+  private:
+    // A field's data in the bytes held: from and to.
+    struct Span {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        bool found = false;
+    };
+
+    bool readMore(bool withinRecord);
+    void take(std::size_t count);
+    std::size_t findTagStart(std::size_t from, bool withinRecord);
+    AdifSyntax::Tag tagAt(std::size_t& at, bool withinRecord);
+    std::size_t dataEnd(const AdifSyntax::Tag& tag);
+    const LogRecord* finish(std::size_t end);
+
+    LineFile& log_;
+    std::string_view held_; // the unread bytes of the log; a record starts at the first
+    bool dataEnded_ = false;
+    Span call_;
+    Span mode_;
+    Span submode_;
+    std::string_view recordBytes_;
+    std::array<std::string_view, 1> calls_;
+    std::array<std::string_view, 2> modes_;
+    LogRecord record_;
+    std::string written_;
+};

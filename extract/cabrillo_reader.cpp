@@ -1,0 +1,121 @@
+#include "extract/cabrillo_reader.h"
+
+#include "files/line_ends.h"
+#include "files/record_text.h"
+
+namespace {
+
+// The fields of a QSO line up to the mode, and the fields after the sent call.
+constexpr std::size_t modeField = 2;
+constexpr std::size_t firstReceivedField = 6;
+
+void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && isBlank(line[at])) {
+            ++at;
+        }
+        const std::size_t start = at;
+        while (at < line.size() && !isBlank(line[at])) {
+            ++at;
+        }
+        if (at > start) {
+            fields.push_back(line.substr(start, at - start));
+        }
+    }
+}
+
+// Reading inside a record scan, which beats for itself.
+const Heartbeat noHeartbeat = [] {};
+
+} // namespace
+
+// The next line, as LineFile::readLine cuts lines, from the whole lines that the log gives in
+// blocks: a carriage return at the end of one block may have its line feed at the start of the
+// next.
+bool CabrilloReader::readLine(const Heartbeat& heartbeat) {
+    while (lines_.empty()) {
+        if (log_.atEnd()) {
+            return false;
+        }
+        heartbeat();
+        lines_ = log_.readWholeLines();
+        if (afterCarriageReturn_ && lines_.front() == lineFeed) {
+            lines_.remove_prefix(1);
+        }
+        afterCarriageReturn_ = false;
+    }
+    const std::size_t end = findLineEnd(lines_.data(), lines_.data() + lines_.size()) - lines_.data();
+    line_ = lines_.substr(0, end);
+    ++lineNumber_;
+    if (end == lines_.size()) {
+        lines_ = {};
+        return true;
+    }
+    const bool pair = lines_[end] == carriageReturn;
+    lines_.remove_prefix(end + 1);
+    if (pair && !lines_.empty() && lines_.front() == lineFeed) {
+        lines_.remove_prefix(1);
+    } else {
+        afterCarriageReturn_ = pair && lines_.empty();
+    }
+    return true;
+}
+
+bool CabrilloReader::isQsoLine() {
+    splitFields(line_, fields_);
+    const bool qso = !fields_.empty() && equalIgnoringCase(fields_[0], "QSO:");
+    if (qso) {
+        lastQsoLine_ = lineNumber_;
+    }
+    return qso;
+}
+
+void CabrilloReader::readHeader(const RecordSink& onLine, const Heartbeat& heartbeat) {
+    while (readLine(heartbeat)) {
+        if (isQsoLine()) {
+            lineWaits_ = true;
+            return;
+        }
+        onLine(line_);
+    }
+}
+
+const LogRecord* CabrilloReader::next() {
+    if (!lineWaits_) {
+        do {
+            if (!readLine(noHeartbeat)) {
+                return nullptr;
+            }
+        } while (!isQsoLine());
+    }
+    lineWaits_ = false;
+    const std::span<const std::string_view> fields(fields_);
+    record_.calls = fields.size() > firstReceivedField ? fields.subspan(firstReceivedField)
+                                                       : std::span<const std::string_view>();
+    record_.modes = fields.size() > modeField ? fields.subspan(modeField, 1)
+                                              : std::span<const std::string_view>();
+    return &record_;
+}
+
+// The lines after the last QSO line are known only at the end of the log: it is read to its
+// end, then once more from its first byte up to them.
+void CabrilloReader::readTrailer(const RecordSink& onLine, const Heartbeat& heartbeat) {
+    while (readLine(heartbeat)) {
+        isQsoLine();
+    }
+    if (lastQsoLine_ == 0) {
+        return; // every line was the header's
+    }
+    const std::uint64_t last = lastQsoLine_;
+    log_.rewind();
+    lines_ = {};
+    afterCarriageReturn_ = false;
+    lineNumber_ = 0;
+    while (readLine(heartbeat)) {
+        if (lineNumber_ > last) {
+            onLine(line_);
+        }
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "extract/record_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Receives a record that a member of the group (its index) accepts.
+using AcceptedRecord = std::function<void(std::size_t member)>;
+
+// Puts records to the member match and the mode filter for many members at once. A record is a
+// contact with a member when one of its calls, or one of a call's parts between `/`
+// characters, equals the member, letters compared without regard to case: one look-up in a
+// hash of the members' texts per call and part, whatever the number of members. A record
+// passes the mode filter when the filter, without blanks at its ends, is empty or equals one
+// of the record's modes in the same way.
+class RecordMatcher {
+  public:
+    // The texts must outlive the matcher; empty members accept nothing.
+    RecordMatcher(const std::vector<std::string_view>& members, std::string_view modeFilter);
+
+    std::size_t members() const { return textOf_.size(); }
+
+    // Reports each member that accepts the record, each once.
+    void match(const LogRecord& record, const AcceptedRecord& onAccepted);
+
+    // The member takes no further records.
+    void retire(std::size_t member);
+
+  private:
+    struct Text {
+        std::vector<std::uint32_t> members;
+        std::uint32_t liveMembers = 0;
+        std::uint64_t lastRecord = 0; // the record that last reported it
+    };
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    void lookUp(std::string_view text);
+    bool passesModeFilter(const LogRecord& record) const;
+
+    std::unordered_map<std::string, Text, TextHash, std::equal_to<>> texts_;
+    std::vector<Text*> textOf_; // per member; null for an empty member
+    std::vector<bool> retired_;
+    std::string modeFilter_;
+    std::uint64_t records_ = 0;
+    std::string upper_;
+    std::vector<Text*> named_; // the texts that the record names
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "extract/member_scan.h"
+#include "files/line_file.h"
+#include "files/log_format.h"
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+// One contact of a log read as records: what the member match and the mode filter look at.
+// The views are valid until the reader's next call.
+struct LogRecord {
+    std::span<const std::string_view> calls; // the texts that may name the worked station
+    std::span<const std::string_view> modes; // the texts that a mode filter is held to
+};
+
+// Reads an open log as records of one format, from its first byte: first the header, then
+// the records in log order. Fails with LineFileError where reading the log fails, or at a
+// header or record over LineFile::maxLineLength bytes.
+class RecordReader {
+  public:
+    virtual ~RecordReader() = default;
+
+    // Reads what stands before the first record that the output keeps, and hands it on as the
+    // output's first lines. Calls heartbeat now and then.
+    virtual void readHeader(const RecordSink& onLine, const Heartbeat& heartbeat) = 0;
+    // The next record, or none at the end of the data.
+    virtual const LogRecord* next() = 0;
+    // The last record given by next, as the output has it (without its final line end).
+    virtual std::string_view written() = 0;
+    // Reads on to the end of the log and hands on what the output keeps after its records.
+    virtual void readTrailer(const RecordSink& onLine, const Heartbeat& heartbeat) = 0;
+};
+
+// The reader of the open log's records, after its format was told from its first bytes; none
+// for a log read as lines. The log reads from its first byte again.
+std::unique_ptr<RecordReader> openRecords(LineFile& log);

@@ -1,0 +1,23 @@
+#include "files/record_text.h"
+
+#include <algorithm>
+
+std::size_t afterByteOrderMark(std::string_view start) {
+    return start.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return upperCaseLetter(x) == upperCaseLetter(y);
+           });
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// The text tests of logs read as records: letters compared without regard to case (ASCII
+// only; every other byte as it is), blanks at the ends of values.
+
+// Where a log's text starts: after a UTF-8 byte-order mark, when there is one.
+std::size_t afterByteOrderMark(std::string_view start);
+
+// Blank: a space or a tab.
+constexpr bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Upper case of an ASCII letter; every other byte as it is.
+constexpr char upperCaseLetter(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether two texts are equal when letters are compared without regard to case.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
+// The text without the blanks at its ends.
+std::string_view trimBlanks(std::string_view text);
