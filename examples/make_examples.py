@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the sample station log and membership list in this folder, and the outputs that the
-end-to-end tests expect from them in tests/e2e/expected/.
+end-to-end tests expect from them in tests/e2e/expected/. The log's contacts are written three
+times: as a text log (log.txt), as an ADIF export in two lines a record (log.adi) and as a
+Cabrillo log (log.cbr).
 
 The callsigns use Q prefixes, which are never issued to amateur stations, so every call here is
 fictitious. The output is the same on every run: the generator draws from its own fixed
@@ -50,9 +52,13 @@ def make_calls(seq, count):
     return calls
 
 
-def make_log(seq, calls, managers):
-    lines = ["Station log Q9DX, exported 2024-06-30",
-             "DATE       UTC   CALL          FREQ    MODE  SENT RCVD  NOTES"]
+class Contact:
+    def __init__(self, **fields):
+        self.__dict__.update(fields)
+
+
+def make_contacts(seq, calls, managers):
+    contacts = []
     day, minute = 0, 7 * 60
     for _ in range(320):
         minute += 3 + seq.below(90)
@@ -63,14 +69,71 @@ def make_log(seq, calls, managers):
         if seq.below(12) == 0:
             call += "/P"
         note = seq.pick(NOTES)
-        if call in managers:
-            note = "QSL via " + managers[call]
+        manager = managers.get(call, "")
         month, mday = 1 + day // 28 % 12, 1 + day % 28
-        date = "2024-%02d-%02d" % (month, mday)
-        lines.append("%s %02d%02d  %-13s %-7s %-5s %-4s %-4s  %s" % (
-            date, minute // 60, minute % 60, call, seq.pick(BANDS[mode]), mode,
-            seq.pick(REPORTS[mode]), seq.pick(REPORTS[mode]), note))
+        contacts.append(Contact(date=(2024, month, mday), time=(minute // 60, minute % 60),
+                                call=call, freq=seq.pick(BANDS[mode]), mode=mode,
+                                sent=seq.pick(REPORTS[mode]), rcvd=seq.pick(REPORTS[mode]),
+                                note=note, manager=manager))
+    return contacts
+
+
+OWN_CALL = "Q9DX"
+
+
+def text_log(contacts):
+    lines = ["Station log %s, exported 2024-06-30" % OWN_CALL,
+             "DATE       UTC   CALL          FREQ    MODE  SENT RCVD  NOTES"]
+    for c in contacts:
+        note = "QSL via " + c.manager if c.manager else c.note
+        lines.append("%04d-%02d-%02d %02d%02d  %-13s %-7s %-5s %-4s %-4s  %s" % (
+            c.date + c.time + (c.call, c.freq, c.mode, c.sent, c.rcvd, note)))
     return [line.rstrip() for line in lines]
+
+
+def field(name, value):
+    return "<%s:%d>%s" % (name, len(value), value)
+
+
+BAND_OF_MHZ = {3: "80M", 7: "40M", 10: "30M", 14: "20M", 18: "17M", 21: "15M", 28: "10M"}
+
+
+def adif_log(contacts, operator):
+    """The header's lines, and each contact as its two lines: the fields, then QSO_DATE and
+    <EOR>, the layout of a common desktop logger's export."""
+    header = ["Station log %s, exported 2024-06-30" % OWN_CALL, field("ADIF_VER", "3.1.4"),
+              field("PROGRAMID", "make_examples.py"), "<EOH>"]
+    records = []
+    for c in contacts:
+        fields = [field("CALL", c.call), field("BAND", BAND_OF_MHZ[int(float(c.freq))]),
+                  field("MODE", c.mode), field("FREQ", c.freq),
+                  field("TIME_ON", "%02d%02d" % c.time), field("RST_SENT", c.sent),
+                  field("RST_RCVD", c.rcvd), field("STATION_CALLSIGN", OWN_CALL),
+                  field("OPERATOR", operator)]
+        if c.manager:
+            fields.append(field("QSL_VIA", c.manager))
+        elif c.note:
+            fields.append(field("COMMENT", c.note))
+        records.append((c, [" ".join(fields), field("QSO_DATE", "%04d%02d%02d" % c.date) +
+                            " <EOR>"]))
+    return header, records
+
+
+CABRILLO_MODES = {"CW": "CW", "SSB": "PH", "FT8": "DG", "RTTY": "RY"}
+
+
+def cabrillo_log(contacts, operator):
+    """The header lines, the QSO lines with each contact, and the end line."""
+    header = ["START-OF-LOG: 3.0", "CALLSIGN: " + OWN_CALL, "CONTEST: DX",
+              "CATEGORY-OPERATOR: SINGLE-OP", "CATEGORY-MODE: MIXED", "OPERATORS: " + operator,
+              "CREATED-BY: make_examples.py"]
+    qsos = []
+    for c in contacts:
+        khz = "%d" % round(float(c.freq) * 1000)
+        qsos.append((c, "QSO: %5s %s %04d-%02d-%02d %02d%02d %-13s %-4s %-13s %s" % (
+            (khz, CABRILLO_MODES[c.mode]) + c.date + c.time +
+            (OWN_CALL, c.sent, c.call, c.rcvd))))
+    return header, qsos, ["END-OF-LOG:"]
 
 
 def accepts(line, member, mode_filter):
@@ -96,6 +159,40 @@ def extract(log, members, mode_filter, unique_only):
                 if unique_only:
                     break
     return found
+
+
+def is_contact_with(call, member):
+    """The worked call is the member, or has it as one of its parts between '/' characters;
+    letters compare without regard to case."""
+    call, member = call.strip(" ").upper(), member.upper()
+    return member != "" and (call == member or member in call.split("/"))
+
+
+def select(items, members, passes, unique_only):
+    """The (contact, text) items with a listed station, member by member in list order."""
+    found = []
+    for member in (m.strip(" ") for m in members):
+        for contact, text in items:
+            if is_contact_with(contact.call, member) and passes(contact):
+                found.append(text)
+                if unique_only:
+                    break
+    return found
+
+
+def extract_adif(header, records, members, mode_filter, unique_only):
+    """The header, then each selected record with its line end; the mode filter is the MODE
+    field's value, without regard to case."""
+    passes = lambda c: mode_filter == "" or c.mode.upper() == mode_filter.upper()
+    items = [(c, "\r\n".join(lines)) for c, lines in records]
+    return ["\r\n".join(header)] + select(items, members, passes, unique_only)
+
+
+def extract_cabrillo(header, qsos, trailer, members, mode_filter, unique_only):
+    """The lines before the QSO lines, the selected QSO lines, the lines after them; the mode
+    filter is the QSO line's mode field, without regard to case."""
+    passes = lambda c: mode_filter == "" or CABRILLO_MODES[c.mode] == mode_filter.upper()
+    return header + select(qsos, members, passes, unique_only) + trailer
 
 
 def single(x):
@@ -127,11 +224,21 @@ def main():
     calls.append(members[3] + "K")
     # Stations whose cards go via a member: those lines are no contacts with the member.
     managers = {calls[40]: members[5], calls[41]: members[5], calls[42]: members[9]}
-    members.insert(10, "Q9ZZT")  # a member never worked
-    log = make_log(seq, calls, managers)
+    # A member never worked: the club member who keeps the log, whose call stands as OPERATOR in
+    # every ADIF record and in the Cabrillo header.
+    operator = "Q9ZZT"
+    members.insert(10, operator)
+    contacts = make_contacts(seq, calls, managers)
+    log = text_log(contacts)
     list_lines = [m if i % 7 else "  " + m + " " for i, m in enumerate(members)]
+    adif_header, adif_records = adif_log(contacts, operator)
+    cabrillo_header, qsos, trailer = cabrillo_log(contacts, operator)
 
     write_lines(os.path.join(HERE, "log.txt"), log)
+    write_lines(os.path.join(HERE, "log.adi"),
+                adif_header + [line for _, lines in adif_records for line in lines])
+    write_lines(os.path.join(HERE, "log.cbr"), cabrillo_header + [text for _, text in qsos] +
+                trailer)
     write_lines(os.path.join(HERE, "members.txt"), list_lines)
     os.makedirs(EXPECTED, exist_ok=True)
     for name, mode_filter, unique_only in (("all", "", False), ("unique", "", True),
@@ -139,6 +246,11 @@ def main():
                                            ("all-FT8", "FT8", False)):
         write_lines(os.path.join(EXPECTED, name + ".out"),
                     extract(log, list_lines, mode_filter, unique_only))
+    for name, mode_filter, unique_only in (("adif-all", "", False), ("adif-unique-cw", "cw", True)):
+        write_lines(os.path.join(EXPECTED, name + ".out"),
+                    extract_adif(adif_header, adif_records, list_lines, mode_filter, unique_only))
+    write_lines(os.path.join(EXPECTED, "cabrillo-all.out"),
+                extract_cabrillo(cabrillo_header, qsos, trailer, list_lines, "", False))
     list_size = sum(len(line) + 2 for line in list_lines)
     with open(os.path.join(EXPECTED, "bar.txt"), "w", encoding="utf-8") as out:
         out.write(bar_row(list_size, len(list_lines)) + "\n")
