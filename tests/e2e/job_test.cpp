@@ -19,10 +19,6 @@ std::string expectedOutput(const std::string& name) {
     return readFile(std::filesystem::path(CALLSIEVE_EXPECTED) / name);
 }
 
-int lineCount(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
 // The last row whose text starts with prefix (0-based), or -1.
 int rowStarting(const std::vector<std::string>& rows, const std::string& prefix) {
     for (size_t i = rows.size(); i-- > 0;) {
@@ -96,20 +92,22 @@ class Job : public ::testing::Test {
 
 struct CompleteJob {
     const char* key;
+    const char* log; // a sample log in examples/
     const char* mode;
     const char* expected; // file under tests/e2e/expected
     const char* label;
+    int records; // the records in the expected file
 };
 
 std::ostream& operator<<(std::ostream& out, const CompleteJob& job) {
-    return out << job.key << " mode \"" << job.mode << "\"";
+    return out << job.key << " " << job.log << " mode \"" << job.mode << "\"";
 }
 
 class CompleteJobs : public Job, public ::testing::WithParamInterface<CompleteJob> {};
 
 TEST_P(CompleteJobs, RunScreenAndOutputFile) {
     const CompleteJob& job = GetParam();
-    runDialog(job.key, "log.txt", "members.txt", "contacts.out", job.mode);
+    runDialog(job.key, job.log, "members.txt", "contacts.out", job.mode);
     ASSERT_TRUE(session.waitForText("Number of processed membership records"));
     expectCleanEnd(0);
 
@@ -124,14 +122,14 @@ TEST_P(CompleteJobs, RunScreenAndOutputFile) {
     }
     expectFinalScreen(session.rowsWithHistory(),
                       {{0, "CALLSIEVE v. 1.00"},
-                       {8, indent + "Extracting from log.txt to contacts.out"},
+                       {8, indent + "Extracting from " + job.log + " to contacts.out"},
                        {9, indent + "\u250c" + line + "\u2510"},
                        {10, indent + bar},
                        {11, indent + "\u2514" + line + "\u2518"},
                        {12, indent + " 0                   50                  100%"},
                        {14, indent + "Number of processed membership records  23"},
-                       {15, indent + "Found " + std::to_string(lineCount(expected)) + " " +
-                                job.label + "matching records in log.txt"}},
+                       {15, indent + "Found " + std::to_string(job.records) + " " + job.label +
+                                "matching records in " + job.log}},
                       8);
 
     // Colours: the file names light cyan, the count light red, the bar yellow.
@@ -145,14 +143,16 @@ TEST_P(CompleteJobs, RunScreenAndOutputFile) {
     EXPECT_EQ(screen[caption + 7][15].foreground, screens::lightRed);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachMode, CompleteJobs,
-                         ::testing::Values(CompleteJob{"F1", "CW", "unique-CW.out", "unique "},
-                                           CompleteJob{"F2", "", "all.out", ""},
-                                           CompleteJob{"@", "", "unique.out", "unique "},
-                                           CompleteJob{"#", "FT8", "all-FT8.out", ""}),
-                         [](const auto& info) {
-                             return std::string(1, 'A' + static_cast<char>(info.index));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EachMode, CompleteJobs,
+    ::testing::Values(CompleteJob{"F1", "log.txt", "CW", "unique-CW.out", "unique ", 17},
+                      CompleteJob{"F2", "log.txt", "", "all.out", "", 83},
+                      CompleteJob{"@", "log.txt", "", "unique.out", "unique ", 22},
+                      CompleteJob{"#", "log.txt", "FT8", "all-FT8.out", "", 24},
+                      CompleteJob{"F2", "log.adi", "", "adif-all.out", "", 83},
+                      CompleteJob{"F1", "log.adi", "cw", "adif-unique-cw.out", "unique ", 17},
+                      CompleteJob{"F2", "log.cbr", "", "cabrillo-all.out", "", 83}),
+    [](const auto& info) { return std::string(1, 'A' + static_cast<char>(info.index)); });
 
 // A log path too long for the caption's row: the caption stays on its row, above a whole box.
 TEST_F(Job, ALongLogNameIsShortenedOnTheRunScreen) {

@@ -118,12 +118,13 @@ TEST_F(WineProgram, HelpScreenOnF10AndOnPlusUntilAnyKey) {
 
 struct WholeJob {
     const char* key;
+    const char* log; // a sample log in examples/
     const char* mode;
     const char* expected; // file under tests/e2e/expected
 };
 
 std::ostream& operator<<(std::ostream& out, const WholeJob& job) {
-    return out << job.key << " mode \"" << job.mode << "\"";
+    return out << job.key << " " << job.log << " mode \"" << job.mode << "\"";
 }
 
 class WholeJobs : public WineProgram, public ::testing::WithParamInterface<WholeJob> {};
@@ -136,7 +137,7 @@ TEST_P(WholeJobs, GiveTheOutputBytesAndTheFinalScreenOfLinux) {
     onLinux.start();
     for (const TmuxSession* on : {&session, &onLinux}) {
         ASSERT_TRUE(on->waitForRow(10, screens::startScreen()[9]));
-        runDialog(*on, job.key, "log.txt", job.mode);
+        runDialog(*on, job.key, job.log, job.mode);
     }
     expectEnd(0);
     ASSERT_TRUE(onLinux.waitForEnd());
@@ -161,10 +162,11 @@ TEST_P(WholeJobs, GiveTheOutputBytesAndTheFinalScreenOfLinux) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMode, WholeJobs,
-                         ::testing::Values(WholeJob{"F1", "", "unique.out"},
-                                           WholeJob{"F2", "", "all.out"},
-                                           WholeJob{"F1", "CW", "unique-CW.out"},
-                                           WholeJob{"F2", "FT8", "all-FT8.out"}));
+                         ::testing::Values(WholeJob{"F1", "log.txt", "", "unique.out"},
+                                           WholeJob{"F2", "log.txt", "", "all.out"},
+                                           WholeJob{"F1", "log.txt", "CW", "unique-CW.out"},
+                                           WholeJob{"F2", "log.txt", "FT8", "all-FT8.out"},
+                                           WholeJob{"F2", "log.adi", "", "adif-all.out"}));
 
 TEST_F(WineProgram, BackspaceLeftAndEscEditAnAnswer) {
     session.press("F2");

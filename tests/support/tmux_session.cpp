@@ -212,7 +212,7 @@ void TmuxSession::killLeftovers() const {
 }
 
 void TmuxSession::copyExamples() const {
-    for (const char* name : {"log.txt", "members.txt"}) {
+    for (const char* name : {"log.txt", "log.adi", "log.cbr", "members.txt"}) {
         std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / name,
                                    workDir_ / name);
     }

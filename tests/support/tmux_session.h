@@ -56,7 +56,7 @@ class TmuxSession {
 
     // The folder the program runs in.
     const std::filesystem::path& workDir() const { return workDir_; }
-    // Copies the sample log and membership list into the work folder.
+    // Copies the sample logs (text, ADIF, Cabrillo) and membership list into the work folder.
     void copyExamples() const;
 
     // Starts the program in a window of the given size, with TERM and a UTF-8 locale set.
