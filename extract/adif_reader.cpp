@@ -17,14 +17,6 @@ constexpr std::size_t none = std::string_view::npos;
     throw LineFileError("header or record over the length limit");
 }
 
-// Whether the log's text, after a byte-order mark and blanks, starts with a tag.
-bool startsWithTag(std::string_view bytes) {
-    const std::size_t first = afterByteOrderMark(bytes);
-    const auto text = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(first), bytes.end(),
-                                   [](char c) { return !isBlank(c) && !isLineEnd(c); });
-    return text != bytes.end() && *text == '<';
-}
-
 } // namespace
 
 // More bytes behind those held. Within a header or a record every byte held from the first is
@@ -93,10 +85,14 @@ std::size_t AdifReader::dataEnd(const Tag& tag) {
     return static_cast<std::size_t>(std::min<std::uint64_t>(end, held_.size()));
 }
 
+// A log whose text starts with a tag has a header only when an <EOH> comes before the first
+// <EOR>, and then from that tag on; any other log's header runs from its first byte to the
+// first <EOH>.
 void AdifReader::readHeader(const RecordSink& onLine, const Heartbeat& heartbeat) {
     heartbeat();
     held_ = log_.unreadBytes();
     dataEnded_ = false;
+    const bool startsWithTag = skipBlankStart();
     for (std::size_t at = findTagStart(0, true); at != none;) {
         const Tag tag = tagAt(at, true);
         std::size_t from = at + 1;
@@ -110,7 +106,7 @@ void AdifReader::readHeader(const RecordSink& onLine, const Heartbeat& heartbeat
             onLine(written_);
             return;
         }
-        if (tag.kind == TagKind::endOfRecord && startsWithTag(held_.substr(0, at))) {
+        if (tag.kind == TagKind::endOfRecord && startsWithTag) {
             return; // records from the start: no header
         }
         if (tag.kind == TagKind::specifier) {
@@ -119,6 +115,40 @@ void AdifReader::readHeader(const RecordSink& onLine, const Heartbeat& heartbeat
             from = tag.end;
         }
         at = findTagStart(from, true);
+    }
+}
+
+// Whether the log's text, after a byte-order mark, blanks and line ends, starts with `<`; if
+// it does, what stands before it is taken. Fails when another text comes after more blanks
+// than a header may hold.
+bool AdifReader::skipBlankStart() {
+    constexpr std::size_t markLength = 3;
+    while (held_.size() < markLength && readMore(false)) {
+    }
+    std::size_t from = afterByteOrderMark(held_);
+    bool blanksTaken = false;
+    for (;;) {
+        const auto text = std::find_if(held_.begin() + static_cast<std::ptrdiff_t>(from),
+                                       held_.end(),
+                                       [](char c) { return !isBlank(c) && !isLineEnd(c); });
+        if (text != held_.end()) {
+            const bool startsWithTag = *text == '<';
+            if (startsWithTag) {
+                take(static_cast<std::size_t>(text - held_.begin()));
+            } else if (blanksTaken) {
+                failOverLimit();
+            }
+            return startsWithTag;
+        }
+        from = held_.size();
+        if (held_.size() > LineFile::maxLineLength) {
+            take(held_.size());
+            from = 0;
+            blanksTaken = true;
+        }
+        if (!readMore(false)) {
+            return false;
+        }
     }
 }
 

@@ -32,6 +32,7 @@ class AdifReader final : public RecordReader {
         bool found = false;
     };
 
+    bool skipBlankStart();
     bool readMore(bool withinRecord);
     void take(std::size_t count);
     std::size_t findTagStart(std::size_t from, bool withinRecord);

@@ -16,7 +16,9 @@ std::optional<Answer> answer(const std::vector<std::string_view>& arguments) {
 }
 
 bool isUsage(const std::string& text) {
-    return text.find("Usage: callsieve [LOG | --help | --version]\n") != std::string::npos &&
+    return text.find("Usage: callsieve [--lines] [LOG] | --help | --version\n") !=
+               std::string::npos &&
+           text.find("--lines         read every log as lines") != std::string::npos &&
            text.find("--version       show the version") != std::string::npos;
 }
 
@@ -24,6 +26,7 @@ struct RunCase {
     const char* name;
     std::vector<std::string_view> arguments;
     std::string logName; // the dialog's first answer starts with it
+    bool logsAsLines;
 };
 
 void PrintTo(const RunCase& c, std::ostream* out) {
@@ -35,13 +38,17 @@ class Runs : public ::testing::TestWithParam<RunCase> {};
 TEST_P(Runs, WithNothingToAnswerAndTheLogNameGiven) {
     EXPECT_FALSE(answer(GetParam().arguments).has_value());
     EXPECT_EQ(CommandLine::logName(GetParam().arguments), GetParam().logName);
+    EXPECT_EQ(CommandLine::logsAsLines(GetParam().arguments), GetParam().logsAsLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Runs,
-    ::testing::Values(RunCase{"none", {}, ""}, RunCase{"aName", {"mylog.adi"}, "mylog.adi"},
-                      RunCase{"aWindowsPath", {"C:\\Logs\\my log.txt"}, "C:\\Logs\\my log.txt"},
-                      RunCase{"aPathFromTheRoot", {"/home/q1ab/log.txt"}, "/home/q1ab/log.txt"}),
+    ::testing::Values(RunCase{"none", {}, "", false},
+                      RunCase{"aName", {"mylog.adi"}, "mylog.adi", false},
+                      RunCase{"aWindowsPath", {"C:\\Logs\\my log.txt"}, "C:\\Logs\\my log.txt", false},
+                      RunCase{"aPathFromTheRoot", {"/home/q1ab/log.txt"}, "/home/q1ab/log.txt", false},
+                      RunCase{"lines", {"--lines"}, "", true},
+                      RunCase{"linesAndAName", {"--lines", "mylog.adi"}, "mylog.adi", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, VersionGoesToStandardOutputWithStatusZero) {
@@ -73,6 +80,11 @@ TEST(CommandLine, UnknownOptionsEmptyOrMoreArgumentsGiveTheUsageOnStandardErrorW
         {"--help", "--version"},
         {"--version", "log.txt"},
         {"log.txt", "members.txt"},
+        {"--LINES"},
+        {"log.txt", "--lines"},
+        {"--lines", "--lines"},
+        {"--lines", "--help"},
+        {"--lines", "log.txt", "members.txt"},
     };
     for (const auto& arguments : cases) {
         const std::optional<Answer> a = answer(arguments);
@@ -83,6 +95,14 @@ TEST(CommandLine, UnknownOptionsEmptyOrMoreArgumentsGiveTheUsageOnStandardErrorW
         EXPECT_NE(a->text.find(arguments.back()), std::string::npos) << a->text;
         EXPECT_TRUE(isUsage(a->text)) << a->text;
         EXPECT_EQ(CommandLine::logName(arguments), "") << arguments[0];
+    }
+}
+
+TEST(CommandLine, HelpSaysWhatIsRecognisedAndHowItIsMatched) {
+    const std::string text = answer({"--help"})->text;
+    for (const char* said : {"ADIF", "CALL field", "MODE or SUBMODE", "Cabrillo", "QSO: line",
+                             "after the sent call", "capital letter follows"}) {
+        EXPECT_NE(text.find(said), std::string::npos) << said;
     }
 }
 
