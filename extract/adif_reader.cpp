@@ -128,9 +128,9 @@ bool AdifReader::skipBlankStart() {
     std::size_t from = afterByteOrderMark(held_);
     bool blanksTaken = false;
     for (;;) {
-        const auto text = std::find_if(held_.begin() + static_cast<std::ptrdiff_t>(from),
-                                       held_.end(),
-                                       [](char c) { return !isBlank(c) && !isLineEnd(c); });
+        const auto text =
+            std::find_if(held_.begin() + static_cast<std::ptrdiff_t>(from), held_.end(),
+                         [](char c) { return !isBlank(c) && !isLineEnd(c); });
         if (text != held_.end()) {
             const bool startsWithTag = *text == '<';
             if (startsWithTag) {

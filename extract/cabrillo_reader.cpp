@@ -46,7 +46,8 @@ bool CabrilloReader::readLine(const Heartbeat& heartbeat) {
         }
         afterCarriageReturn_ = false;
     }
-    const std::size_t end = findLineEnd(lines_.data(), lines_.data() + lines_.size()) - lines_.data();
+    const std::size_t end =
+        findLineEnd(lines_.data(), lines_.data() + lines_.size()) - lines_.data();
     line_ = lines_.substr(0, end);
     ++lineNumber_;
     if (end == lines_.size()) {

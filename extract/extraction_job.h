@@ -9,8 +9,8 @@ struct ExtractionJob {
     std::string logName;
     std::string listName;
     std::string outName;
-    std::string modeFilter;  // empty: no mode filter
-    bool uniqueOnly = false; // true: only the first accepted line per member
+    std::string modeFilter;   // empty: no mode filter
+    bool uniqueOnly = false;  // true: only the first accepted line per member
     bool logsAsLines = false; // true: the log is read as lines, whatever its format (--lines)
 };
 

@@ -11,9 +11,8 @@ constexpr std::size_t recordsPerHeartbeat = 256;
 
 RecordScan::RecordScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
                        bool uniqueOnly, std::size_t recordBytes)
-    : matcher_(members, modeFilter), records_(members.size(), recordBytes),
-      uniqueOnly_(uniqueOnly), found_(members.size(), false), searching_(members.size()),
-      served_(members.size()) {}
+    : matcher_(members, modeFilter), records_(members.size(), recordBytes), uniqueOnly_(uniqueOnly),
+      found_(members.size(), false), searching_(members.size()), served_(members.size()) {}
 
 void RecordScan::run(RecordReader& reader, const RecordSink& firstMemberSink,
                      const Heartbeat& heartbeat) {

@@ -67,7 +67,8 @@ Tag readTag(std::string_view bytes, std::size_t at) {
     const std::size_t digits = i + 1;
     i = skipClass(bytes, digits, end, isDigit);
     for (std::size_t d = digits; d < i; ++d) {
-        tag.dataLength = std::min(lengthCap, tag.dataLength * 10 + static_cast<unsigned>(bytes[d] - '0'));
+        tag.dataLength =
+            std::min(lengthCap, tag.dataLength * 10 + static_cast<unsigned>(bytes[d] - '0'));
     }
     if (i < end && i > digits && bytes[i] == ':') {
         const std::size_t type = i + 1;

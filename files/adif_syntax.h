@@ -21,9 +21,9 @@ enum class TagKind {
 
 struct Tag {
     TagKind kind = TagKind::notATag;
-    std::size_t end = 0;           // the index after its `>`
-    std::string_view name;         // as written
-    std::uint64_t dataLength = 0;  // a specifier's LEN
+    std::size_t end = 0;          // the index after its `>`
+    std::string_view name;        // as written
+    std::uint64_t dataLength = 0; // a specifier's LEN
 };
 
 // The tag that starts with the `<` at index `at` of the bytes. A tag longer than the record

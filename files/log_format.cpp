@@ -24,8 +24,7 @@ bool startsCabrilloLog(std::string_view start, std::size_t at) {
 
 // An <EOH> within the bytes, the header's own fields passed over by their lengths.
 bool holdsHeaderEnd(std::string_view start) {
-    for (std::size_t at = start.find('<'); at != std::string_view::npos;
-         at = start.find('<', at)) {
+    for (std::size_t at = start.find('<'); at != std::string_view::npos; at = start.find('<', at)) {
         const AdifSyntax::Tag tag = AdifSyntax::readTag(start, at);
         if (tag.kind == TagKind::endOfHeader) {
             return true;
@@ -61,7 +60,8 @@ LogFormat recognizeLogFormat(std::string_view start) {
 
 LogFormat recognizeLogFormat(LineFile& log) {
     std::string start;
-    for (std::string_view bytes; start.size() < formatBytes && !(bytes = log.unreadBytes()).empty();) {
+    for (std::string_view bytes;
+         start.size() < formatBytes && !(bytes = log.unreadBytes()).empty();) {
         start.append(bytes.substr(0, formatBytes - start.size()));
         log.takeBytes(bytes.size());
     }

@@ -131,7 +131,8 @@ TEST(AdifSyntax, LineEndsOutsideDataBecomeCarriageReturnLineFeed) {
     std::string out;
     AdifSyntax::appendWithLineEnds(
         out, "<CALL:4>Q1AB\n<COMMENT:7>a\rb\nc\r\n\r<NAME:2>Jo\r\n\n<EOR>\r<X:9>cut\n");
-    EXPECT_EQ(out, "<CALL:4>Q1AB\r\n<COMMENT:7>a\rb\nc\r\n\r\n<NAME:2>Jo\r\n\r\n<EOR>\r\n<X:9>cut\n");
+    EXPECT_EQ(out,
+              "<CALL:4>Q1AB\r\n<COMMENT:7>a\rb\nc\r\n\r\n<NAME:2>Jo\r\n\r\n<EOR>\r\n<X:9>cut\n");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Whole runs over arbitrary logs and lists, with small limits so that members are served in
 // groups of every size, held to the plain reference run: the same output file byte for byte,
 // a failure exactly where the reference fails (with the output written up to there), and the
-// same counts.
+// same counts. A log that would be read as records (ADIF, Cabrillo) is read as lines.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +10,10 @@
 #include <string>
 
 #include "extract/extraction_run.h"
+#include "files/line_ends.h"
 #include "files/line_file.h"
 #include "files/line_file_error.h"
+#include "files/log_format.h"
 #include "fuzz_support.h"
 #include "reference_rules.h"
 
@@ -50,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     job.listName = scratchFile("list", list);
     const std::string log = longLines ? input.runs() : input.rest();
     job.logName = scratchFile("log", log);
+    job.logsAsLines =
+        recognizeLogFormat(std::string_view(log).substr(0, log.find(endOfDataMark))) !=
+        LogFormat::lines;
     job.outName = scratchFile("out", "");
 
     const Reference::Run expected = Reference::extract(log, list, job.modeFilter, uniqueOnly);
