@@ -192,7 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string log = bytes.substr(0, bytes.find(endOfDataMark));
 
     const Reading expected = readWhole(log);
-    const Reading got = readInBlocks(scratchFile("log.adi", bytes), blockSizeFrom(blockChoice, longRecords));
+    const Reading got =
+        readInBlocks(scratchFile("log.adi", bytes), blockSizeFrom(blockChoice, longRecords));
     FUZZ_CHECK(got.failed == expected.failed);
     FUZZ_CHECK(got.header == expected.header);
     FUZZ_CHECK(got.records.size() == expected.records.size());
