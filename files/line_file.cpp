@@ -291,7 +291,7 @@ std::string_view LineFile::unreadBytes() {
 std::string_view LineFile::readMoreBytes() {
     requireMode(Mode::reading);
     if (filled_ - next_ > maxLineLength) {
-        fail("record over the length limit");
+        throw LineFileError("record over the length limit");
     }
     fillBuffer();
     return {buffer_.get() + next_, filled_ - next_};
