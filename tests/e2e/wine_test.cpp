@@ -332,8 +332,8 @@ bool startsAs(const std::string& text, const std::string& start) {
 TEST(WineProgramAlone, VersionHelpAnyOtherArgumentAndNoConsole) {
     const Arguments cases[] = {
         {"--version", 0, "CALLSIEVE 1.00\r\n", ""},
-        {"--help", 0, "Usage: callsieve [LOG | --help | --version]\r\n", ""},
-        {"/?", 0, "Usage: callsieve [LOG | --help | --version]\r\n", ""},
+        {"--help", 0, "Usage: callsieve [--lines] [LOG] | --help | --version\r\n", ""},
+        {"/?", 0, "Usage: callsieve [--lines] [LOG] | --help | --version\r\n", ""},
         {"-x", 2, "", "callsieve: not understood: -x\r\n"},
         // Without arguments it needs a console, which standard input on /dev/null is not.
         {"", 5, "", "callsieve: failure code 5: "},

@@ -43,12 +43,12 @@ TEST_P(Runs, WithNothingToAnswerAndTheLogNameGiven) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Runs,
-    ::testing::Values(RunCase{"none", {}, "", false},
-                      RunCase{"aName", {"mylog.adi"}, "mylog.adi", false},
-                      RunCase{"aWindowsPath", {"C:\\Logs\\my log.txt"}, "C:\\Logs\\my log.txt", false},
-                      RunCase{"aPathFromTheRoot", {"/home/q1ab/log.txt"}, "/home/q1ab/log.txt", false},
-                      RunCase{"lines", {"--lines"}, "", true},
-                      RunCase{"linesAndAName", {"--lines", "mylog.adi"}, "mylog.adi", true}),
+    ::testing::Values(
+        RunCase{"none", {}, "", false}, RunCase{"aName", {"mylog.adi"}, "mylog.adi", false},
+        RunCase{"aWindowsPath", {"C:\\Logs\\my log.txt"}, "C:\\Logs\\my log.txt", false},
+        RunCase{"aPathFromTheRoot", {"/home/q1ab/log.txt"}, "/home/q1ab/log.txt", false},
+        RunCase{"lines", {"--lines"}, "", true},
+        RunCase{"linesAndAName", {"--lines", "mylog.adi"}, "mylog.adi", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, VersionGoesToStandardOutputWithStatusZero) {
