@@ -122,8 +122,7 @@ void AdifReader::readHeader(const RecordSink& onLine, const Heartbeat& heartbeat
 // it does, what stands before it is taken. Fails when another text comes after more blanks
 // than a header may hold.
 bool AdifReader::skipBlankStart() {
-    constexpr std::size_t markLength = 3;
-    while (held_.size() < markLength && readMore(false)) {
+    while (held_.size() < byteOrderMark.size() && readMore(false)) {
     }
     std::size_t from = afterByteOrderMark(held_);
     bool blanksTaken = false;

@@ -1,9 +1,11 @@
 #include "files/record_text.h"
 
+#include "files/line_ends.h"
+
 #include <algorithm>
 
 std::size_t afterByteOrderMark(std::string_view start) {
-    return start.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    return start.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
