@@ -27,7 +27,7 @@ void reopenLog(const JobRun& run, LineFile& handle, LineFile& other) {
 // Each served member of a group after the first, in its own pass of the member loop. Returns
 // how many members were served.
 template <class Scan>
-std::size_t replayGroup(JobRun& run, const std::vector<std::string_view>& group, const Scan& scan,
+std::size_t replayGroup(JobRun& run, const std::vector<std::string_view>& group, Scan& scan,
                         LineFile& scanLog, LineFile& replayLog) {
     for (std::size_t member = 1; member < scan.servedMembers(); ++member) {
         reopenLog(run, replayLog, scanLog);
