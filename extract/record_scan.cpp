@@ -77,7 +77,7 @@ void RecordScan::leaveOutDroppedMembers() {
 }
 
 void RecordScan::replay(std::size_t member, const RecordSink& onRecord,
-                        const Heartbeat& heartbeat) const {
+                        const Heartbeat& heartbeat) {
     records_.replay(member, onRecord, heartbeat);
     if (metFailure(member)) {
         std::rethrow_exception(logFailure_);

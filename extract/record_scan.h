@@ -28,7 +28,7 @@ class RecordScan {
     std::size_t servedMembers() const { return records_.members(); }
     // Hands on a served member's records (not the first's), in log order, and then fails if
     // its own pass would have failed.
-    void replay(std::size_t member, const RecordSink& onRecord, const Heartbeat& heartbeat) const;
+    void replay(std::size_t member, const RecordSink& onRecord, const Heartbeat& heartbeat);
 
   private:
     void accept(std::size_t member, std::string_view written, const RecordSink& firstMemberSink);
