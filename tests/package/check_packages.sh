@@ -40,6 +40,8 @@ usr/bin/callsieve
 usr/share/doc/callsieve/README.md
 usr/share/doc/callsieve/changelog.gz
 usr/share/doc/callsieve/copyright
+usr/share/doc/callsieve/examples/log.adi
+usr/share/doc/callsieve/examples/log.cbr
 usr/share/doc/callsieve/examples/log.txt
 usr/share/doc/callsieve/examples/members.txt
 usr/share/man/man1/callsieve.1.gz"
@@ -51,6 +53,8 @@ callsieve-$version-linux-x86_64/LICENSE
 callsieve-$version-linux-x86_64/README
 callsieve-$version-linux-x86_64/callsieve
 callsieve-$version-linux-x86_64/callsieve.1
+callsieve-$version-linux-x86_64/examples/log.adi
+callsieve-$version-linux-x86_64/examples/log.cbr
 callsieve-$version-linux-x86_64/examples/log.txt
 callsieve-$version-linux-x86_64/examples/members.txt"
 }
@@ -60,6 +64,8 @@ zip_files() {
 callsieve-$version-windows-x86_64/LICENSE.txt
 callsieve-$version-windows-x86_64/README.txt
 callsieve-$version-windows-x86_64/callsieve.exe
+callsieve-$version-windows-x86_64/examples/log.adi
+callsieve-$version-windows-x86_64/examples/log.cbr
 callsieve-$version-windows-x86_64/examples/log.txt
 callsieve-$version-windows-x86_64/examples/members.txt"
 }
