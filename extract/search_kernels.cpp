@@ -5,10 +5,11 @@
 #include <cstring>
 
 // The vector forms use AVX2 and are built for x86 where the compiler can target single
-// functions at it. Not on Windows: GCC there does not align the stack for 32-byte vectors, so a
-// spilled register could fault; the Windows build takes the plain forms.
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32) &&                              \
-    (defined(__GNUC__) || defined(__clang__))
+// functions at it. On Windows GCC keeps the stack only 16-byte aligned, so a 32-byte vector
+// spilled with an aligned move could fault: there they are built only when the build has the
+// assembler encode every aligned vector move as an unaligned one.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) &&     \
+    (!defined(_WIN32) || defined(CALLSIEVE_UNALIGNED_VECTOR_MOVES))
 #define CALLSIEVE_AVX2_KERNELS 1
 #include <immintrin.h>
 #endif

@@ -27,6 +27,14 @@ std::string randomBytes(std::mt19937& random, std::size_t length) {
     return bytes;
 }
 
+// The vector path is built for every x86 target, Windows included: a CPU with AVX2 gets it, so
+// that the tests below run it.
+#if defined(__x86_64__) || defined(__i386__)
+TEST(SearchKernels, VectorPathIsOfferedWhereTheCpuHasAvx2) {
+    EXPECT_EQ(SearchKernels::vectorAvailable(), __builtin_cpu_supports("avx2") != 0);
+}
+#endif
+
 TEST(SearchKernels, FindTextGivesTheLeftmostOccurrence) {
     const std::string longRun(200, 'A');
     const struct {
