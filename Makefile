@@ -8,8 +8,8 @@ WIN_E2E    := build-windows-e2e
 TOOLCHAIN  := cmake/mingw-w64-posix.cmake
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build run test windows test-windows portable package test-package bench fuzz lint deps clean \
-        format
+.PHONY: all build run test windows test-windows portable package test-package bench bench-windows \
+        fuzz lint deps clean format
 
 all: build
 
@@ -65,6 +65,14 @@ test-package: deps package
 bench:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) --target bench -j $(JOBS)
+
+# Times the Windows build's engine under wine beside this build's, on the same generated logs
+# (Release builds of both).
+bench-windows: windows
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) --target bench_engine -j $(JOBS)
+	tests/support/with_wine.sh $(WINDOWS)/wine \
+	    $(BUILD)/bench/bench_engine --wine $(WINDOWS)/bench/bench_engine.exe
 
 # Runs each libFuzzer target for a bounded time (clang build, sanitizers on).
 fuzz: deps

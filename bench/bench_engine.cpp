@@ -5,8 +5,8 @@
 
 #include "bench/log_generator.h"
 #include "bench/terminal_run.h"
+#include "bench/timed_engine_run.h"
 #include "bench/timed_process.h"
-#include "extract/extraction_run.h"
 #include "files/line_file.h"
 
 #include <algorithm>
@@ -221,11 +221,15 @@ double systemCallFloor(const std::string& log, const std::string& list, const st
 
 // The child side: `--run engine|reference|read|floor LOG LIST OUT`. Prints the lines written,
 // the peak resident kibibytes and the seconds of the run itself (engine, reference), the bytes
-// read (read) or the seconds (floor).
+// read and the seconds of the reads (read) or the seconds (floor).
 int runOne(const std::string& what, const std::string& log, const std::string& list,
            const std::string& out) {
     if (what == "read") {
-        std::printf("%zu\n", readLoop(log));
+        const auto start = std::chrono::steady_clock::now();
+        const std::size_t bytes = readLoop(log);
+        std::printf(
+            "%zu %.6f\n", bytes,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         return 0;
     }
     if (what == "floor") {
@@ -233,23 +237,13 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
                     systemCallFloor(log, list, out, false));
         return 0;
     }
-    const ExtractionJob job{log, list, out, "", false};
-    RunCount count;
-    const auto start = std::chrono::steady_clock::now();
-    if (what == "engine") {
-        count = runExtraction(job, nullptr);
-    } else if (what == "reference") {
-        // Groups of one: every member reads the log in its own pass.
-        ScanLimits perMember;
-        perMember.groupMembers = 1;
-        count = runExtraction(job, nullptr, perMember);
-    } else {
+    const std::optional<TimedEngineRun> run =
+        runEngineTimed(what, ExtractionJob{log, list, out, "", false});
+    if (!run) {
         return 2;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%llu %ld %.6f\n", static_cast<unsigned long long>(count.linesWritten),
-                peakResidentKibibytes(), seconds);
+    std::printf("%llu %ld %.6f\n", static_cast<unsigned long long>(run->count.linesWritten),
+                peakResidentKibibytes(), run->seconds);
     return 0;
 }
 
@@ -294,6 +288,35 @@ class Timing {
     std::string report_;
     bool failed_ = false;
 };
+
+// What an engine child printed of its run.
+struct EngineReport {
+    std::string written; // lines written
+    double peakKibibytes = 0;
+    double seconds = 0; // of the run inside its process
+};
+
+EngineReport engineReportOf(const Timing& engine) {
+    EngineReport report;
+    std::istringstream(engine.report()) >> report.written >> report.peakKibibytes >> report.seconds;
+    return report;
+}
+
+// A child run of the Windows bench under wine.
+std::vector<std::string> onWine(const std::string& windowsBench,
+                                std::vector<std::string> arguments) {
+    const std::string wine[] = {"wine", windowsBench, "--run"};
+    arguments.insert(arguments.begin(), std::begin(wine), std::end(wine));
+    return arguments;
+}
+
+// The seconds of the reads that a read child printed.
+double readSecondsOf(const Timing& read) {
+    std::size_t bytes = 0;
+    double seconds = 0;
+    std::istringstream(read.report()) >> bytes >> seconds;
+    return seconds;
+}
 
 std::string figure(std::optional<double> value, const char* format) {
     if (!value) {
@@ -348,11 +371,10 @@ class Bench {
         // Taken in turns, so that a busy machine slows all alike.
         for (int run = 0; run < c.runs; ++run) {
             engine.runOnce();
-            double peak = 0;
-            double seconds = 0;
-            std::istringstream(engine.report()) >> written >> peak >> seconds;
-            peakKibibytes = std::max(peakKibibytes, peak);
-            inProcess.push_back(seconds);
+            const EngineReport report = engineReportOf(engine);
+            written = report.written;
+            peakKibibytes = std::max(peakKibibytes, report.peakKibibytes);
+            inProcess.push_back(report.seconds);
             read.runOnce();
             if (c.tools == Tools::both) {
                 grep.runOnce();
@@ -412,11 +434,7 @@ class Bench {
         double longestPause = 0;
         const auto runHeadless = [&] {
             headless.runOnce();
-            std::string found;
-            double peak = 0;
-            double seconds = 0;
-            std::istringstream(headless.report()) >> found >> peak >> seconds;
-            headlessTimes.push_back(seconds);
+            headlessTimes.push_back(engineReportOf(headless).seconds);
         };
         const auto runScreen = [&] {
             const TerminalRun screen =
@@ -452,8 +470,71 @@ class Bench {
         std::filesystem::remove(path("log.txt"));
     }
 
+    static void printWindowsHeader() {
+        std::printf("this build beside the Windows build under wine, on the same files; in-proc: "
+                    "seconds of the engine's run in its process\n");
+        std::printf("%-7s %6s %7s %8s | %7s %7s %6s | %7s | %9s %9s | %7s %7s | %5s %5s\n", "case",
+                    "log MB", "members", "written", "in-proc", "wine", "ratio", "process",
+                    "read GB/s", "wine", "floor", "wine", "RSS", "wine");
+    }
+
+    // A case's job by this build's engine and by the Windows build's under wine, in turns, with
+    // the read loop and the system call floor of each.
+    void runWindowsCase(const BenchCase& c, const std::string& windowsBench) {
+        const std::string log = path("log.txt");
+        const std::string list = path("list.txt");
+        const std::vector<std::string> members = makeInputs(c, log, list);
+        settle();
+        Timing engine({self_, "--run", "engine", log, list, path("engine.out")}, path("report"));
+        Timing wineEngine(onWine(windowsBench, {"engine", log, list, path("wine.out")}),
+                          path("wine.report"));
+        Timing read({self_, "--run", "read", log, list, "-"}, path("read.report"));
+        Timing wineRead(onWine(windowsBench, {"read", log, list, "-"}), path("wine.read.report"));
+        std::vector<double> readTimes;
+        std::vector<double> wineReadTimes;
+        std::vector<double> inProcess;
+        std::vector<double> wineInProcess;
+        EngineReport report;
+        EngineReport wineReport;
+        double peaks[2] = {0, 0};
+        for (int run = 0; run < std::max(c.runs, windowsRuns); ++run) {
+            engine.runOnce();
+            report = engineReportOf(engine);
+            inProcess.push_back(report.seconds);
+            wineEngine.runOnce();
+            wineReport = engineReportOf(wineEngine);
+            wineInProcess.push_back(wineReport.seconds);
+            peaks[0] = std::max(peaks[0], report.peakKibibytes);
+            peaks[1] = std::max(peaks[1], wineReport.peakKibibytes);
+            read.runOnce();
+            readTimes.push_back(readSecondsOf(read));
+            wineRead.runOnce();
+            wineReadTimes.push_back(readSecondsOf(wineRead));
+        }
+        const double logBytes = static_cast<double>(std::filesystem::file_size(log));
+        const auto rate = [&](std::optional<double> time) {
+            return figure(ratio(logBytes / 1e9, time), "%4.2f");
+        };
+        const double linuxTime = median(inProcess);
+        const double wineTime = median(wineInProcess);
+        std::printf("%-7s %6.0f %7zu %8s | %7.3f %7.3f %6.2f | %7s | %9s %9s | %7s %7s | %5.1f "
+                    "%5.1f%s\n",
+                    c.name, logBytes / megabyte, members.size(), report.written.c_str(), linuxTime,
+                    wineTime, wineTime / linuxTime, seconds(wineEngine.time()).c_str(),
+                    rate(median(readTimes)).c_str(), rate(median(wineReadTimes)).c_str(),
+                    seconds(systemCallTime(log, list).first).c_str(),
+                    seconds(wineFloorTime(log, list, windowsBench)).c_str(), peaks[0] / 1024,
+                    peaks[1] / 1024,
+                    sameBytes(path("engine.out"), path("wine.out"))
+                        ? ""
+                        : "  THE WINDOWS OUTPUT DIFFERS FROM THIS BUILD'S");
+        std::fflush(stdout);
+        std::filesystem::remove(log);
+    }
+
   private:
     static constexpr int terminalRuns = 9;
+    static constexpr int windowsRuns = 5;
     static constexpr int floorRuns = 3;
 
     std::string path(const char* name) const { return (dir_ / name).string(); }
@@ -508,6 +589,22 @@ class Bench {
         return {median(checked), median(bare)};
     }
 
+    // The Windows build's system call floor for the engine's last output.
+    std::optional<double> wineFloorTime(const std::string& log, const std::string& list,
+                                        const std::string& windowsBench) {
+        Timing floor(onWine(windowsBench, {"floor", log, list, path("engine.out")}),
+                     path("wine.floor"));
+        std::vector<double> times;
+        for (int run = 0; run < floorRuns; ++run) {
+            floor.runOnce();
+            if (!floor.time()) {
+                return std::nullopt;
+            }
+            times.push_back(std::stod(floor.report()));
+        }
+        return median(times);
+    }
+
     static void writePatterns(const std::string& path, const std::vector<std::string>& calls) {
         std::ofstream out(path, std::ios::binary);
         for (const std::string& call : calls) {
@@ -534,8 +631,37 @@ void printAdverseVerdict(const char* name, std::optional<double> once,
     }
 }
 
+// The cases timed under wine when none is named.
+constexpr const char* windowsCases[] = {"1", "1k", "1-200M", "1k-200M"};
+
+// The named cases, or the default ones, by this build and by the Windows build under wine.
+int runWindowsTable(Bench& bench, const std::vector<std::string>& names,
+                    const std::string& windowsBench) {
+    const std::vector<std::string> chosen =
+        names.empty() ? std::vector<std::string>(std::begin(windowsCases), std::end(windowsCases))
+                      : names;
+    Bench::printWindowsHeader();
+    try {
+        for (const BenchCase& c : cases) {
+            if (wanted(chosen, c.name)) {
+                bench.runWindowsCase(c, windowsBench);
+            }
+        }
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "bench_engine: %s\n", failure.what());
+        return 1;
+    }
+    std::printf("in-proc, wine: the engine's run inside its process on Linux and under wine; "
+                "ratio: wine / Linux;\nprocess: the wine process from its start to its end; "
+                "read: a 64 KiB read loop over the log, timed in\nits process; floor: the system "
+                "calls that the job needs (per list line and once more a log open, its\ntype "
+                "asked, a first read and the close; a write per line written); RSS: peak resident "
+                "MiB\n");
+    return 0;
+}
+
 int runBench(const std::vector<std::string>& names, const std::string& self,
-             const std::string& program) {
+             const std::string& program, const std::string& windowsBench) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "callsieve-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -551,6 +677,11 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
         std::printf("rg is not installed: its column stays empty\n");
     }
     Bench bench(workDir, self, haveRipgrep);
+    if (!windowsBench.empty()) {
+        const int status = runWindowsTable(bench, names, windowsBench);
+        std::filesystem::remove_all(workDir);
+        return status;
+    }
     bench.printHeader();
     int status = 0;
     try {
@@ -601,8 +732,15 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
 
 } // namespace
 
+// bench_engine [--wine WINDOWS-BENCH] [CASE...]; with --wine, the Windows table (run inside a
+// wine session: make bench-windows).
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string windowsBench;
+    if (arguments.size() >= 2 && arguments[0] == "--wine") {
+        windowsBench = std::filesystem::absolute(arguments[1]).string();
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
     if (arguments.size() == 5 && arguments[0] == "--run") {
         try {
             return runOne(arguments[1], arguments[2], arguments[3], arguments[4]);
@@ -612,5 +750,5 @@ int main(int argc, char** argv) {
         }
     }
     return runBench(arguments, std::filesystem::canonical("/proc/self/exe").string(),
-                    CALLSIEVE_PROGRAM);
+                    CALLSIEVE_PROGRAM, windowsBench);
 }
