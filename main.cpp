@@ -6,6 +6,7 @@
 
 #include "console/process_signals.h"
 #include "frontend/command_line.h"
+#include "frontend/program_arguments.h"
 #include "frontend/program_flow.h"
 
 namespace {
@@ -29,9 +30,17 @@ int printAnswer(const CommandLine::Answer& answer) {
 
 int main(int argc, char** argv) {
     ProcessSignals::setAtStart();
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::vector<ProgramArgument> given = programArguments(argc, argv);
+    std::vector<std::string_view> arguments;
+    arguments.reserve(given.size());
+    for (const ProgramArgument& argument : given) {
+        arguments.emplace_back(argument.text);
+    }
     if (const std::optional<CommandLine::Answer> answer = CommandLine::answer(arguments)) {
         return printAnswer(*answer);
     }
-    runProgram(CommandLine::logName(arguments), CommandLine::logsAsLines(arguments));
+    const std::string logName = CommandLine::logName(arguments);
+    // The log, when there is one, is the last argument.
+    runProgram({logName, logName.empty() || given.back().showable},
+               CommandLine::logsAsLines(arguments));
 }

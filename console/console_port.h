@@ -83,6 +83,9 @@ class ConsolePort {
     // console: a console that would notice its loss only by reading or writing looks for it
     // here, and the next takeEvents reports it.
     virtual void heartbeat() {}
+    // Whether the console's window goes away as the program ends: a console of its own, which
+    // no other program shares (on Windows, a program started from the desktop or by a drop).
+    virtual bool closesWithProgram() { return false; }
     // A monotonic clock, in milliseconds.
     virtual std::int64_t now() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "console/line_entry.h"
 #include "console/text_screen.h"
+#include "files/line_file_error.h"
 
 #include <string>
 
@@ -13,20 +14,33 @@ std::string typedForm(std::string_view name) {
     const bool cut = name.find(',') != std::string_view::npos ||
                      (!name.empty() && (name.front() == ' ' || name.front() == '\t'));
     if (cut && name.find('"') == std::string_view::npos) {
-        return "\"" + std::string(name) + "\"";
+        std::string quoted(1, '"');
+        quoted.append(name).push_back('"');
+        return quoted;
     }
     return std::string(name);
 }
 
+// A log name from the command line that holds characters the screen cannot show.
+[[noreturn]] void failOnUnshowable(const ProgramArgument& log) {
+    LineFileError failure(FileProblem::unshowableName, "the name cannot be shown");
+    failure.cause().role = FileRole::log;
+    failure.cause().name = log.text;
+    throw failure;
+}
+
 } // namespace
 
-ExtractionJob runJobDialog(MenuChoice choice, std::string_view logName) {
+ExtractionJob runJobDialog(MenuChoice choice, const ProgramArgument& log) {
     ExtractionJob job;
     job.uniqueOnly = choice == MenuChoice::unique;
+    if (!log.showable) {
+        failOnUnshowable(log);
+    }
 
     TextScreen::endLine();
     TextScreen::endLine();
-    job.logName = LineEntry::readAnswer("Input log filename: ", typedForm(logName));
+    job.logName = LineEntry::readAnswer("Input log filename: ", typedForm(log.text));
     job.listName = LineEntry::readAnswer("Input Membership list filename:  ");
     job.outName = LineEntry::readAnswer("Output filename: ");
     TextScreen::endLine();

@@ -2,11 +2,11 @@
 
 #include "extract/extraction_job.h"
 #include "frontend/menu_choice.h"
-
-#include <string_view>
+#include "frontend/program_arguments.h"
 
 // The four questions below the menu (rows 13, 14, 15 and 17 when every answer fits on its row),
 // for the choice unique or allRecords. Answers are taken exactly as the line entry gives them;
 // nothing is checked here: a bad name fails when the run opens the file. The first answer starts
-// with logName already typed, which the user may edit or take as it is.
-ExtractionJob runJobDialog(MenuChoice choice, std::string_view logName = {});
+// with the log's name already typed, which the user may edit or take as it is; a name that
+// cannot be shown fails at once (LineFileError), since it cannot be typed.
+ExtractionJob runJobDialog(MenuChoice choice, const ProgramArgument& log = {});

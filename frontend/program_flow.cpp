@@ -11,6 +11,7 @@
 #include "frontend/job_dialog.h"
 #include "frontend/progress_panel.h"
 #include "frontend/start_screen.h"
+#include "frontend/window_hold.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ MenuChoice takeMenuChoice() {
 }
 
 // The dialog and the run, with the error route armed: every failure ends on the error screen.
-ProgramEnd runJob(MenuChoice choice, std::string_view logName, bool logsAsLines) {
+ProgramEnd runJob(MenuChoice choice, const ProgramArgument& log, bool logsAsLines) {
     try {
-        ExtractionJob job = runJobDialog(choice, logName);
+        ExtractionJob job = runJobDialog(choice, log);
         job.logsAsLines = logsAsLines;
         ProgressPanel panel(job);
         runExtraction(job, &panel);
@@ -50,7 +51,7 @@ ProgramOutcome failureReport(const std::string& failure, const std::exception& r
 
 } // namespace
 
-ProgramOutcome runSession(std::string_view logName, bool logsAsLines) {
+ProgramOutcome runSession(const ProgramArgument& log, bool logsAsLines) {
     try {
         MenuChoice choice;
         try {
@@ -63,12 +64,14 @@ ProgramOutcome runSession(std::string_view logName, bool logsAsLines) {
         if (choice == MenuChoice::quit) {
             return {ProgramEnd::quit, {}};
         }
-        return {runJob(choice, logName, logsAsLines), {}};
+        const ProgramEnd end = runJob(choice, log, logsAsLines);
+        keepWindowForReading();
+        return {end, {}};
     } catch (const BreakRequest&) {
         return {ProgramEnd::breakRequest, {}};
     }
 }
 
-void runProgram(std::string_view logName, bool logsAsLines) {
-    endProgram(runSession(logName, logsAsLines));
+void runProgram(const ProgramArgument& log, bool logsAsLines) {
+    endProgram(runSession(log, logsAsLines));
 }

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "frontend/program_arguments.h"
 #include "frontend/program_end.h"
 
-#include <string_view>
-
 // The program's whole life: start screen and menu, help screen, job dialog, run, error screen;
-// ends the process through endProgram. The dialog's first answer starts with logName typed;
-// with logsAsLines the run reads the log as lines, whatever its format.
-[[noreturn]] void runProgram(std::string_view logName = {}, bool logsAsLines = false);
+// ends the process through endProgram. The dialog's first answer starts with the log named on
+// the command line; with logsAsLines the run reads the log as lines, whatever its format. Where
+// the console's window closes with the program, the last screen of a job waits for a key.
+[[noreturn]] void runProgram(const ProgramArgument& log = {}, bool logsAsLines = false);
 
 // Everything runProgram does before it ends the process, with the way it ended. Once a job has
 // been chosen every failure ends on the error screen; a failure before that ends with a
 // one-line report; a break request ends it wherever it comes.
-ProgramOutcome runSession(std::string_view logName = {}, bool logsAsLines = false);
+ProgramOutcome runSession(const ProgramArgument& log = {}, bool logsAsLines = false);

@@ -240,6 +240,12 @@ class WindowsConsole final : public ConsolePort {
 
     std::int64_t now() override { return static_cast<std::int64_t>(GetTickCount64()); }
 
+    // The console's processes: this program alone when the window was made for it.
+    bool closesWithProgram() override {
+        DWORD processes[2];
+        return GetConsoleProcessList(processes, 2) == 1;
+    }
+
   private:
     static void giveBack() {
         if (current_ != nullptr) {

@@ -6,6 +6,7 @@
 // turns it into a signal (the key mapping tests cover it); and a window that grows to 80 x 30,
 // because wine reports no size changes (the fake console tests cover it).
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -315,6 +316,86 @@ TEST(WineSmallWindow, AsksForALargerWindowAndEndsOnEscOrCtrlCWithStatusFive) {
         EXPECT_EQ(session.exitStatus(), 5) << key;
         EXPECT_TRUE(session.waitForText("callsieve: failure code 5: the window is smaller")) << key;
     }
+}
+
+// Started alone, as by a double-click or a drop, the program has a console of its own, which
+// would close as it ends: the last screen of a job waits for a key. A dropped file's name is
+// the dialog's first answer.
+class WineOwnConsole : public ::testing::Test {
+  protected:
+    void SetUp() override { session.copyExamples(); }
+
+    void start(const std::string& argument) {
+        TmuxSession::Launch launch;
+        launch.program = CALLSIEVE_WINE_OWN_CONSOLE_LAUNCHER;
+        launch.arguments = {argument};
+        session.start(launch);
+        ASSERT_TRUE(session.waitFor([](const std::vector<std::string>& rows) {
+            return rows == screens::startScreen();
+        })) << "no start screen";
+    }
+
+    // Takes the first answer as it stands and types the others.
+    void runDialogFromTheGivenLog(const std::string& shownLog) const {
+        session.press("F2");
+        ASSERT_TRUE(session.waitForRow(13, "Input log filename: " + shownLog));
+        session.press("Enter");
+        answer(session, 14, "Input Membership list filename:", "members.txt");
+        answer(session, 15, "Output filename:", "contacts.out");
+        answer(session, 17, modePrompt, "");
+    }
+
+    // The last screen asks for a key and keeps the program until one comes.
+    void expectKeyWaitThenEnd(int status) const {
+        ASSERT_TRUE(session.waitForRow(30, "Press any key to close this window."));
+        EXPECT_FALSE(session.waitForProgramGone(std::chrono::milliseconds(300)))
+            << "ended without a key";
+        session.type("x");
+        ASSERT_TRUE(session.waitForEnd());
+        EXPECT_EQ(session.exitStatus(), status);
+    }
+
+    TmuxSession session;
+};
+
+TEST_F(WineOwnConsole, ADroppedLogIsTheFirstAnswerAndTheLastScreenWaitsForAKey) {
+    std::filesystem::create_directory(session.workDir() / "examples");
+    std::filesystem::copy_file(session.workDir() / "log.txt",
+                               session.workDir() / "examples" / "log.txt");
+    start("examples\\log.txt");
+    runDialogFromTheGivenLog("examples\\log.txt");
+    ASSERT_TRUE(session.waitForText("Number of processed membership records"));
+    expectKeyWaitThenEnd(0);
+    EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("all.out"));
+}
+
+// "€" is not in code page 437: the name comes by its short form, which opens the same file.
+TEST_F(WineOwnConsole, ADroppedNameThatCodePage437CannotShowComesByItsShortName) {
+    std::filesystem::copy_file(session.workDir() / "log.txt", session.workDir() / "journal-€.txt");
+    start("journal-€.txt");
+    session.press("F2");
+    ASSERT_TRUE(session.waitFor([](const std::vector<std::string>& rows) {
+        return rows[12].starts_with("Input log filename: ") && rows[12].size() > 20;
+    }));
+    const std::string shown = session.rows()[12];
+    EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("journal-"), std::string::npos) << "not the long name: " << shown;
+    session.press("Enter");
+    answer(session, 14, "Input Membership list filename:", "members.txt");
+    answer(session, 15, "Output filename:", "contacts.out");
+    answer(session, 17, modePrompt, "");
+    ASSERT_TRUE(session.waitForText("Number of processed membership records"));
+    expectKeyWaitThenEnd(0);
+    EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("all.out"));
+}
+
+// No file, so no short name: the error screen says that the name cannot be used, and why.
+TEST_F(WineOwnConsole, ADroppedNameWithoutAShortFormEndsOnTheErrorScreen) {
+    start("€-missing.txt");
+    session.press("F2");
+    ASSERT_TRUE(session.waitForText("File not found!"));
+    ASSERT_TRUE(session.waitForText("The name ?-missing.txt cannot be used for the log file"));
+    expectKeyWaitThenEnd(1);
 }
 
 // The program outside tmux: its own standard output and error, and its status.

@@ -100,6 +100,51 @@ TEST_F(WholeProgram, FailuresAfterTheChoiceEndOnTheErrorScreen) {
     }
 }
 
+// A window of its own closes with the program: the last screen of a job asks for a key in row 30
+// and waits for it; a window shared with a shell is left at once, asking nothing.
+TEST_F(WholeProgram, AWindowOfItsOwnWaitsForAKeyAfterTheJob) {
+    const struct {
+        const char* name;
+        bool ownWindow;
+        const char* list;
+        std::string afterTheJob; // typed once the job has ended
+        ProgramEnd end;
+        const char* row30;
+    } cases[] = {
+        {"own window, run", true, "list.txt", "x", ProgramEnd::completed,
+         "Press any key to close this window."},
+        {"own window, error screen", true, "missing.txt", "x", ProgramEnd::errorScreen,
+         "Press any key to close this window."},
+        {"own window, Ctrl+C at the wait", true, "list.txt", "", ProgramEnd::completed,
+         "Press any key to close this window."},
+        {"shared window", false, "list.txt", "", ProgramEnd::completed, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConsoleTesting::useFakeConsole();
+        if (c.ownWindow) {
+            ConsoleTesting::giveFakeConsoleItsOwnWindow();
+        }
+        ConsoleTesting::typeText("#" + answers("log.txt", c.list, "out.txt", "") + c.afterTheJob);
+        if (c.ownWindow && c.afterTheJob.empty()) {
+            ConsoleTesting::breakWhileWaiting();
+        }
+        // A wait with no key left to take would end the test with ScriptEnded.
+        EXPECT_EQ(runSession().end, c.end);
+        EXPECT_EQ(shownRow(30), c.row30);
+        EXPECT_EQ(TextScreen::cellAt(30, 1).colour, c.ownWindow ? 7 : 0);
+    }
+}
+
+// A log name from the command line that cannot be shown ends on the error screen, which says so.
+TEST_F(WholeProgram, AnUnshowableLogNameEndsOnTheErrorScreenOnceAJobIsChosen) {
+    ConsoleTesting::typeText("#");
+    EXPECT_EQ(runSession({"C:\\Logs\\?.adi", false}).end, ProgramEnd::errorScreen);
+    EXPECT_EQ(shownRow(1), "File not found!");
+    EXPECT_EQ(shownRow(4),
+              "The name C:\\Logs\\?.adi cannot be used for the log file: it holds characters");
+}
+
 // The start sequence acts on a pending break; it ends the program, not as a failure.
 TEST_F(WholeProgram, BreakRequestIsNoFailure) {
     ConsoleTesting::typeText("#");

@@ -145,7 +145,7 @@ TEST_F(Screens, DialogStartsWithTheGivenLogName) {
     for (const auto& c : cases) {
         drawStartScreen();
         ConsoleTesting::typeText(std::string(c.keys) + "the.lst\rthe.out\r\r");
-        const ExtractionJob job = runJobDialog(MenuChoice::allRecords, c.given);
+        const ExtractionJob job = runJobDialog(MenuChoice::allRecords, {c.given});
         EXPECT_EQ(job.logName, c.logName);
         EXPECT_EQ(job.listName, "the.lst");
         EXPECT_EQ(shownRow(13), c.shown);

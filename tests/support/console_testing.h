@@ -43,6 +43,8 @@ void requestBreak();
 void breakWhileWaiting();
 // A signal that ends the program (SIGTERM, SIGHUP, SIGQUIT) has arrived.
 void requestEnd();
+// The fake console's window is the program's own, which closes as the program ends.
+void giveFakeConsoleItsOwnWindow();
 // The fake window changes size, as SIGWINCH reports it.
 void resizeFakeConsole(int rows, int columns);
 

@@ -68,12 +68,14 @@ class FakeConsole : public ConsolePort {
         return taken;
     }
     std::int64_t now() override { return clock += 1000; }
+    bool closesWithProgram() override { return ownWindow; }
 
     bool eventPending() const { return events.breakKey || events.endRequested || events.resized; }
 
     std::deque<std::optional<KeyUnit>> keys; // nullopt: a break that arrives while waiting
     ConsoleEvents events;
     ConsoleSize windowSize{gridRows, gridColumns};
+    bool ownWindow = false;
     std::int64_t clock = 0;
     Shown shown;
     std::string notice;
@@ -135,6 +137,10 @@ void breakWhileWaiting() {
 
 void requestEnd() {
     theFake().events.endRequested = true;
+}
+
+void giveFakeConsoleItsOwnWindow() {
+    theFake().ownWindow = true;
 }
 
 void resizeFakeConsole(int rows, int columns) {
