@@ -56,6 +56,9 @@ struct BenchCase {
     bool checked; // the engine's output compared with the per-member reference run's
     Tools tools;
     bool terminal; // also time the whole program with its run screen (TERM)
+    // An exported log (ADIF, Cabrillo) of contacts drawn as the log of text lines draws them,
+    // also timed read as lines (--lines).
+    std::optional<ExportLayout> exported = std::nullopt;
 };
 
 constexpr std::size_t nestedMembers = 800;
@@ -90,6 +93,18 @@ constexpr BenchCase cases[] = {
      false},
     {"CYCLE", 20 * megabyte, Members::cyclic, cyclicMembers, 3, false, Tools::ripgrep, false},
     {"CYCLEx2", 40 * megabyte, Members::cyclic, cyclicMembers, 3, false, Tools::ripgrep, false},
+    {"ADIF2-1k", 200 * megabyte, Members::drawn, 1000, 3, false, Tools::ripgrep, false,
+     ExportLayout::adifTwoLines},
+    {"ADIF2-100k", 200 * megabyte, Members::drawn, 100000, 3, false, Tools::ripgrep, false,
+     ExportLayout::adifTwoLines},
+    {"ADIF1-1k", 200 * megabyte, Members::drawn, 1000, 3, false, Tools::ripgrep, false,
+     ExportLayout::adifFieldLines},
+    {"ADIF1-100k", 200 * megabyte, Members::drawn, 100000, 3, false, Tools::ripgrep, false,
+     ExportLayout::adifFieldLines},
+    {"CBR-1k", 200 * megabyte, Members::drawn, 1000, 3, false, Tools::ripgrep, false,
+     ExportLayout::cabrillo},
+    {"CBR-100k", 200 * megabyte, Members::drawn, 100000, 3, false, Tools::ripgrep, false,
+     ExportLayout::cabrillo},
 };
 
 // The letters that the ADVERSE logs repeat: A alone, or a cycle of seven.
@@ -219,7 +234,7 @@ double systemCallFloor(const std::string& log, const std::string& list, const st
     return seconds;
 }
 
-// The child side: `--run engine|reference|read|floor LOG LIST OUT`. Prints the lines written,
+// The child side: `--run engine|lines|reference|read|floor LOG LIST OUT`. Prints the lines written,
 // the peak resident kibibytes and the seconds of the run itself (engine, reference), the bytes
 // read and the seconds of the reads (read) or the seconds (floor).
 int runOne(const std::string& what, const std::string& log, const std::string& list,
@@ -365,6 +380,8 @@ class Bench {
         Timing read({self_, "--run", "read", log, list, "-"}, "/dev/null");
         Timing grep({"grep", "-F", "-f", patterns, log}, path("grep.out"));
         Timing rg({"rg", "--no-config", "-F", "-f", patterns, log}, path("rg.out"));
+        Timing lines({self_, "--run", "lines", log, list, path("lines.out")}, path("lines.report"));
+        std::vector<double> linesInProcess;
         double peakKibibytes = 0;
         std::vector<double> inProcess;
         std::string written;
@@ -375,6 +392,12 @@ class Bench {
             written = report.written;
             peakKibibytes = std::max(peakKibibytes, report.peakKibibytes);
             inProcess.push_back(report.seconds);
+            if (c.exported) {
+                lines.runOnce();
+                const EngineReport linesReport = engineReportOf(lines);
+                peakKibibytes = std::max(peakKibibytes, linesReport.peakKibibytes);
+                linesInProcess.push_back(linesReport.seconds);
+            }
             read.runOnce();
             if (c.tools == Tools::both) {
                 grep.runOnce();
@@ -408,6 +431,13 @@ class Bench {
                     seconds(bareFloor).c_str(), times(ratio(engine.time(), grep.time())).c_str(),
                     times(ratio(engine.time(), rg.time())).c_str(),
                     times(ratio(engine.time(), floor)).c_str(), peakKibibytes / 1024);
+        if (c.exported) {
+            std::printf("%-7s the same log read as lines (--lines): %s, in-proc %s; engine / "
+                        "lines %s\n",
+                        c.name, withRate(lines.time()).c_str(),
+                        seconds(median(linesInProcess)).c_str(),
+                        times(ratio(engine.time(), lines.time())).c_str());
+        }
         std::fflush(stdout);
         std::filesystem::remove(log); // the large logs are not kept
         return engine.time();
@@ -543,6 +573,10 @@ class Bench {
     static std::vector<std::string> makeInputs(const BenchCase& c, const std::string& log,
                                                const std::string& list) {
         std::vector<std::string> members;
+        if (c.exported) {
+            generateExportedLog(log, c.logBytes, 1, *c.exported);
+            return generateList(list, c.members, 2);
+        }
         switch (c.kind) {
         case Members::drawn:
             generateLog(log, c.logBytes, 1, 0);
@@ -698,7 +732,10 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
             "O_NONBLOCK, its type asked (fstat) and the flag cleared (fcntl), so that no special "
             "file can hang the\nprogram, its first read and close; a writev per line written; "
             "bare: the same without fstat and fcntl;\ne/grep, e/rg, e/flr = engine / grep -F -f, "
-            "rg -F -f, floor; RSS: the engine's peak resident set\n");
+            "rg -F -f, floor; RSS: the engine's peak resident set (and, for an exported log, of "
+            "the\n"
+            "run that reads it as lines); ADIF2, ADIF1, CBR: ADIF with two lines a record and with "
+            "one field a line, and\nCabrillo, read as records\n");
         const auto timeOf = [&](const char* name) -> std::optional<double> {
             for (const auto& [caseName, time] : times) {
                 if (caseName == name) {

@@ -204,14 +204,86 @@ std::string logLine(Random& random, std::size_t worked, std::size_t serial) {
     return text + "\r\n";
 }
 
+// One ADIF field: its specifier and data.
+std::string adifField(std::string_view name, std::string_view data) {
+    std::string field = "<";
+    field.append(name).append(":").append(std::to_string(data.size())).append(">").append(data);
+    return field;
+}
+
+std::string exportedContact(Random& random, std::size_t serial, ExportLayout layout) {
+    const ModeStyle& style = modes[random.below(std::size(modes))];
+    const std::string call = asWorked(random, callPools().worked[activityIndex(random)]);
+    const int minute = static_cast<int>(serial % 1440);
+    const int day = 16 + static_cast<int>(serial / 1440 % 2);
+    char text[200];
+    if (layout == ExportLayout::cabrillo) {
+        const std::string_view mode = style.mode == "SSB" ? "PH" : style.mode == "CW" ? "CW" : "DG";
+        std::snprintf(text, sizeof text,
+                      "QSO: %5d %-2s 2024-03-%02d %02d%02d %-12s %-4s %05zu %-12s %-4s %05zu\r\n",
+                      style.frequency + static_cast<int>(random.below(20)), mode.data(), day,
+                      minute / 60, minute % 60, "Q9ZZ", style.report.data(), serial % 100000,
+                      call.c_str(), style.report.data(), random.below(100000));
+        return text;
+    }
+    std::snprintf(text, sizeof text, "%d.%03d", style.frequency / 1000,
+                  style.frequency % 1000 + static_cast<int>(random.below(20)));
+    const std::string frequency = text;
+    std::snprintf(text, sizeof text, "202403%02d", day);
+    const std::string date = text;
+    std::snprintf(text, sizeof text, "%02d%02d", minute / 60, minute % 60);
+    const std::string time = text;
+    const std::string_view name = names[random.below(std::size(names))];
+    const std::string_view separator = layout == ExportLayout::adifFieldLines ? "\r\n" : " ";
+    std::string record;
+    for (const auto& [field, data] : {std::pair<std::string_view, std::string_view>{"CALL", call},
+                                      {"FREQ", frequency},
+                                      {"MODE", style.mode},
+                                      {"RST_SENT", style.report},
+                                      {"RST_RCVD", style.report},
+                                      {"NAME", name},
+                                      {"STATION_CALLSIGN", "Q9ZZ"},
+                                      {"OPERATOR", "Q9ZZ"}}) {
+        if (!data.empty()) {
+            record += adifField(field, data) + std::string(separator);
+        }
+    }
+    if (layout == ExportLayout::adifTwoLines) {
+        record.back() = '\r';
+        record += '\n';
+    }
+    return record + adifField("QSO_DATE", date) + std::string(separator) +
+           adifField("TIME_ON", time) + std::string(separator) + "<EOR>\r\n";
+}
+
 } // namespace
+
+void generateExportedLog(const std::string& path, std::size_t targetBytes, std::uint64_t seed,
+                         ExportLayout layout) {
+    Random random(seed);
+    OutputFile out(path);
+    const std::string_view header =
+        layout == ExportLayout::cabrillo
+            ? "START-OF-LOG: 3.0\r\nCONTEST: BENCH-TEST\r\nCALLSIGN: Q9ZZ\r\n"
+            : "Exported for the bench\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:5>BENCH\r\n<EOH>\r\n";
+    out.put(header);
+    std::size_t bytes = header.size();
+    for (std::size_t contacts = 0; bytes < targetBytes; ++contacts) {
+        const std::string contact = exportedContact(random, contacts, layout);
+        out.put(contact);
+        bytes += contact.size();
+    }
+    if (layout == ExportLayout::cabrillo) {
+        out.put("END-OF-LOG:\r\n");
+    }
+}
 
 GeneratedLog generateLog(const std::string& path, std::size_t targetBytes, std::uint64_t seed,
                          std::size_t frequent) {
     Random random(seed);
     OutputFile out(path);
-    const std::string_view header =
-        "START-OF-LOG: 3.0\r\nCONTEST: BENCH-TEST\r\nCALLSIGN: Q9ZZ\r\n";
+    // Text lines, not a Cabrillo log: no START-OF-LOG: line.
+    const std::string_view header = "CONTEST: BENCH-TEST\r\nCALLSIGN: Q9ZZ\r\n";
     out.put(header);
     std::size_t bytes = header.size();
     std::vector<std::size_t> worked(callPoolSize, 0);
@@ -235,7 +307,7 @@ GeneratedLog generateLog(const std::string& path, std::size_t targetBytes, std::
                           return worked[a] != worked[b] ? worked[a] > worked[b] : a < b;
                       });
     byActivity.resize(frequent);
-    GeneratedLog generated{contacts + 4, {}};
+    GeneratedLog generated{contacts + 3, {}};
     for (const std::size_t index : byActivity) {
         generated.mostFrequent.push_back(callPools().worked[index]);
     }

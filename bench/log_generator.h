@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-// Deterministic test data for the benchmark: a station log (CR LF line ends; contest-export
-// lines and general log lines with names; portable, mobile and abroad forms of the calls; some
-// "via" notes) and membership lists, with spaces around some of their calls. The same arguments
+// Deterministic test data for the benchmark: a station log of text lines (CR LF line ends;
+// contest-export lines and general log lines with names; portable, mobile and abroad forms of
+// the calls; some "via" notes), the same contacts as ADIF and Cabrillo exports, and membership
+// lists, with spaces around some of their calls. The same arguments
 // always give the same bytes.
 //
 // Calls are drawn from about 400 prefixes whose frequencies follow a power law, as in real
@@ -24,6 +25,15 @@ struct GeneratedLog {
 // Writes about targetBytes of contact lines and names its `frequent` most often worked calls.
 GeneratedLog generateLog(const std::string& path, std::size_t targetBytes, std::uint64_t seed,
                          std::size_t frequent);
+
+// The layouts of exported logs: ADIF with two lines a record (QSO_DATE and <EOR> on the
+// second) or with one field a line, and a Cabrillo contest log.
+enum class ExportLayout { adifTwoLines, adifFieldLines, cabrillo };
+
+// Writes about targetBytes of an exported log, its contacts drawn as generateLog draws them,
+// with the own call Q9ZZ in every record (STATION_CALLSIGN and OPERATOR, or the sent call).
+void generateExportedLog(const std::string& path, std::size_t targetBytes, std::uint64_t seed,
+                         ExportLayout layout);
 
 // A list of `members` calls: 30% from the log's pool, drawn alike, the rest calls that the log
 // never holds; distinct up to 200,000 of each. Returns the calls, without the spaces that some

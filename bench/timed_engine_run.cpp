@@ -9,6 +9,10 @@ std::optional<TimedEngineRun> runEngineTimed(const std::string& which, const Ext
     const auto start = std::chrono::steady_clock::now();
     if (which == "engine") {
         run.count = runExtraction(job, nullptr);
+    } else if (which == "lines") {
+        ExtractionJob asLines = job;
+        asLines.logsAsLines = true;
+        run.count = runExtraction(asLines, nullptr);
     } else if (which == "reference") {
         // Groups of one: every member reads the log in its own pass.
         ScanLimits perMember;

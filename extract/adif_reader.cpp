@@ -17,6 +17,19 @@ constexpr std::size_t none = std::string_view::npos;
     throw LineFileError("header or record over the length limit");
 }
 
+// The next `<` from `from`. Between the fields of a record it is mostly a byte or two away:
+// those are looked at before the library's search is called.
+std::size_t nextAngle(std::string_view bytes, std::size_t from) {
+    constexpr std::size_t nearBytes = 8;
+    const std::size_t near = std::min(bytes.size(), from + nearBytes);
+    for (; from < near; ++from) {
+        if (bytes[from] == '<') {
+            return from;
+        }
+    }
+    return bytes.find('<', from);
+}
+
 } // namespace
 
 // More bytes behind those held. Within a header or a record every byte held from the first is
@@ -43,7 +56,7 @@ void AdifReader::take(std::size_t count) {
 // taken: nothing of it is kept.
 std::size_t AdifReader::findTagStart(std::size_t from, bool withinRecord) {
     for (;;) {
-        const std::size_t at = held_.find('<', from);
+        const std::size_t at = nextAngle(held_, from);
         if (at != none) {
             return at;
         }
@@ -170,14 +183,7 @@ const LogRecord* AdifReader::next() {
     call_ = mode_ = submode_ = {};
     for (;;) {
         // A specifier: note the fields that the match looks at, pass over its data.
-        Span* field = nullptr;
-        if (AdifSyntax::isName(tag.name, "CALL")) {
-            field = &call_;
-        } else if (AdifSyntax::isName(tag.name, "MODE")) {
-            field = &mode_;
-        } else if (AdifSyntax::isName(tag.name, "SUBMODE")) {
-            field = &submode_;
-        }
+        Span* field = fieldFor(tag.name);
         const std::size_t dataStart = tag.end;
         const std::size_t end = dataEnd(tag);
         if (field != nullptr && !field->found) {
@@ -197,6 +203,20 @@ const LogRecord* AdifReader::next() {
             }
             at = findTagStart(tag.kind == TagKind::notATag ? at + 1 : tag.end, true);
         }
+    }
+}
+
+// The field of the record that a specifier's name stands for, if it is one the match uses.
+AdifReader::Span* AdifReader::fieldFor(std::string_view name) {
+    switch (name.size()) {
+    case 4:
+        return AdifSyntax::isName(name, "CALL")   ? &call_
+               : AdifSyntax::isName(name, "MODE") ? &mode_
+                                                  : nullptr;
+    case 7:
+        return AdifSyntax::isName(name, "SUBMODE") ? &submode_ : nullptr;
+    default:
+        return nullptr;
     }
 }
 

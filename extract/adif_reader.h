@@ -38,6 +38,7 @@ class AdifReader final : public RecordReader {
     std::size_t findTagStart(std::size_t from, bool withinRecord);
     AdifSyntax::Tag tagAt(std::size_t& at, bool withinRecord);
     std::size_t dataEnd(const AdifSyntax::Tag& tag);
+    Span* fieldFor(std::string_view name);
     const LogRecord* finish(std::size_t end);
 
     LineFile& log_;

@@ -3,36 +3,70 @@
 #include "files/record_text.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
-std::string upperCased(std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), upperCaseLetter);
-    return upper;
+// FNV-1a over the text's bytes in upper case: a text and its other spellings hash alike.
+std::uint64_t hashIgnoringCase(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(upperCaseLetter(c))) * 1099511628211ULL;
+    }
+    return hash;
 }
 
 } // namespace
 
 RecordMatcher::RecordMatcher(const std::vector<std::string_view>& members,
                              std::string_view modeFilter)
-    : retired_(members.size(), false), modeFilter_(trimBlanks(modeFilter)) {
+    : slots_(std::bit_ceil(std::max<std::size_t>(2 * members.size(), 16))),
+      retired_(members.size(), false), modeFilter_(trimBlanks(modeFilter)) {
     textOf_.reserve(members.size());
     for (std::uint32_t member = 0; member < members.size(); ++member) {
-        Text* text = nullptr;
-        if (!members[member].empty()) {
-            text = &texts_[upperCased(members[member])];
-            text->members.push_back(member);
-            ++text->liveMembers;
+        const std::uint32_t text = members[member].empty() ? noText : add(members[member]);
+        if (text != noText) {
+            texts_[text].members.push_back(member);
+            ++texts_[text].liveMembers;
         }
         textOf_.push_back(text);
     }
 }
 
+// The number of the text, in any case; noText when no member holds it.
+std::uint32_t RecordMatcher::find(std::string_view text, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask; slots_[at].text != 0; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.hash == hash && equalIgnoringCase(texts_[slot.text - 1].upper, text)) {
+            return slot.text - 1;
+        }
+    }
+    return noText;
+}
+
+std::uint32_t RecordMatcher::add(std::string_view member) {
+    const std::uint64_t hash = hashIgnoringCase(member);
+    if (const std::uint32_t text = find(member, hash); text != noText) {
+        return text;
+    }
+    Text text;
+    text.upper.resize(member.size());
+    std::transform(member.begin(), member.end(), text.upper.begin(), upperCaseLetter);
+    texts_.push_back(std::move(text));
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].text != 0) {
+        at = (at + 1) & mask;
+    }
+    slots_[at] = {hash, static_cast<std::uint32_t>(texts_.size())};
+    return static_cast<std::uint32_t>(texts_.size() - 1);
+}
+
 void RecordMatcher::retire(std::size_t member) {
-    if (textOf_[member] != nullptr && !retired_[member]) {
+    if (textOf_[member] != noText && !retired_[member]) {
         retired_[member] = true;
-        --textOf_[member]->liveMembers;
+        --texts_[textOf_[member]].liveMembers;
     }
 }
 
@@ -53,8 +87,8 @@ void RecordMatcher::match(const LogRecord& record, const AcceptedRecord& onAccep
     if (named_.empty() || !passesModeFilter(record)) {
         return;
     }
-    for (const Text* text : named_) {
-        for (const std::uint32_t member : text->members) {
+    for (const std::uint32_t text : named_) {
+        for (const std::uint32_t member : texts_[text].members) {
             if (!retired_[member]) {
                 onAccepted(member);
             }
@@ -66,16 +100,14 @@ void RecordMatcher::lookUp(std::string_view text) {
     if (text.empty()) {
         return;
     }
-    upper_.assign(text);
-    std::transform(upper_.begin(), upper_.end(), upper_.begin(), upperCaseLetter);
-    const auto found = texts_.find(std::string_view(upper_));
-    if (found == texts_.end()) {
+    const std::uint32_t number = find(text, hashIgnoringCase(text));
+    if (number == noText) {
         return;
     }
-    Text& named = found->second;
+    Text& named = texts_[number];
     if (named.liveMembers > 0 && named.lastRecord != records_) {
         named.lastRecord = records_;
-        named_.push_back(&named);
+        named_.push_back(number);
     }
 }
 

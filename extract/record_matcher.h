@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // Receives a record that a member of the group (its index) accepts.
@@ -33,27 +32,32 @@ class RecordMatcher {
     void retire(std::size_t member);
 
   private:
+    // A distinct member text, in upper case, and the members that hold it.
     struct Text {
+        std::string upper;
         std::vector<std::uint32_t> members;
         std::uint32_t liveMembers = 0;
         std::uint64_t lastRecord = 0; // the record that last reported it
     };
-
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
+    // A place of the open-addressed table of texts: the text's hash and its number plus 1
+    // (0: empty).
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t text = 0;
     };
 
+    static constexpr std::uint32_t noText = ~std::uint32_t{0};
+
+    std::uint32_t find(std::string_view text, std::uint64_t hash) const;
+    std::uint32_t add(std::string_view member);
     void lookUp(std::string_view text);
     bool passesModeFilter(const LogRecord& record) const;
 
-    std::unordered_map<std::string, Text, TextHash, std::equal_to<>> texts_;
-    std::vector<Text*> textOf_; // per member; null for an empty member
+    std::vector<Text> texts_;
+    std::vector<Slot> slots_;           // a power of two, at most half full
+    std::vector<std::uint32_t> textOf_; // per member; noText for an empty member
     std::vector<bool> retired_;
     std::string modeFilter_;
     std::uint64_t records_ = 0;
-    std::string upper_;
-    std::vector<Text*> named_; // the texts that the record names
+    std::vector<std::uint32_t> named_; // the texts that the record names
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/record_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,7 +33,9 @@ struct Tag {
 Tag readTag(std::string_view bytes, std::size_t at);
 
 // Whether a name is the given upper-case name, in any case.
-bool isName(std::string_view name, std::string_view upperCaseName);
+inline bool isName(std::string_view name, std::string_view upperCaseName) {
+    return equalIgnoringCase(name, upperCaseName);
+}
 
 // Appends the bytes of a header or record as the output has them: every line end outside a
 // field's data (CR LF, CR or LF) as CR LF, the data of every field exactly as it stands.

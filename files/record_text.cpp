@@ -2,16 +2,8 @@
 
 #include "files/line_ends.h"
 
-#include <algorithm>
-
 std::size_t afterByteOrderMark(std::string_view start) {
     return start.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return upperCaseLetter(x) == upperCaseLetter(y);
-           });
 }
 
 std::string_view trimBlanks(std::string_view text) {

@@ -20,7 +20,17 @@ constexpr char upperCaseLetter(char c) {
 }
 
 // Whether two texts are equal when letters are compared without regard to case.
-bool equalIgnoringCase(std::string_view a, std::string_view b);
+inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upperCaseLetter(a[i]) != upperCaseLetter(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The text without the blanks at its ends.
 std::string_view trimBlanks(std::string_view text);

@@ -127,6 +127,30 @@ TEST(AdifSyntax, ATagLongerThanARecordMayBeIsNoTag) {
     EXPECT_EQ(AdifSyntax::readTag(longName, 0).kind, TagKind::notATag);
 }
 
+// Names and lengths are read eight bytes at a time where they can be: every byte value, at every
+// place of the first words and after them, is classed as the plain rule says.
+TEST(AdifSyntax, EveryByteInANameOrALengthIsClassedByThePlainRule) {
+    const auto isNameByte = [](int c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    };
+    for (int c = 0; c < 256; ++c) {
+        for (std::size_t place = 0; place < 20; ++place) {
+            std::string name(20, 'N');
+            name[place] = static_cast<char>(c);
+            const TagKind inName = AdifSyntax::readTag("<" + name + ":1>x", 0).kind;
+            EXPECT_EQ(inName == TagKind::specifier, isNameByte(c)) << c << " at " << place;
+            if (c == ':' || c == '>') {
+                continue; // they end a length
+            }
+            std::string length(20, '0');
+            length[place] = static_cast<char>(c);
+            const TagKind inLength = AdifSyntax::readTag("<N:1" + length + ">x", 0).kind;
+            EXPECT_EQ(inLength == TagKind::specifier, c >= '0' && c <= '9') << c << " at " << place;
+        }
+    }
+}
+
 TEST(AdifSyntax, LineEndsOutsideDataBecomeCarriageReturnLineFeed) {
     std::string out;
     AdifSyntax::appendWithLineEnds(
