@@ -3,6 +3,8 @@
 #include "files/line_ends.h"
 #include "files/record_text.h"
 
+#include <string>
+
 namespace {
 
 // The fields of a QSO line up to the mode, and the fields after the sent call.
@@ -64,9 +66,16 @@ bool CabrilloReader::readLine(const Heartbeat& heartbeat) {
     return true;
 }
 
+// Told from the line's first field alone; the fields are split for QSO lines only.
 bool CabrilloReader::isQsoLine() {
-    splitFields(line_, fields_);
-    const bool qso = !fields_.empty() && equalIgnoringCase(fields_[0], "QSO:");
+    constexpr std::string_view tag = "QSO:";
+    std::size_t first = 0;
+    while (first < line_.size() && isBlank(line_[first])) {
+        ++first;
+    }
+    const std::size_t after = first + tag.size();
+    const bool qso = equalIgnoringCase(line_.substr(first, tag.size()), tag) &&
+                     (after == line_.size() || isBlank(line_[after]));
     if (qso) {
         lastQsoLine_ = lineNumber_;
     }
@@ -92,6 +101,7 @@ const LogRecord* CabrilloReader::next() {
         } while (!isQsoLine());
     }
     lineWaits_ = false;
+    splitFields(line_, fields_);
     const std::span<const std::string_view> fields(fields_);
     record_.calls = fields.size() > firstReceivedField ? fields.subspan(firstReceivedField)
                                                        : std::span<const std::string_view>();
@@ -100,14 +110,30 @@ const LogRecord* CabrilloReader::next() {
     return &record_;
 }
 
-// The lines after the last QSO line are known only at the end of the log: it is read to its
-// end, then once more from its first byte up to them.
+// The lines after the last QSO line are known only at the end of the log: those after the
+// latest QSO line are kept while the log is read to its end. Should they grow past a bound, the
+// log is read once more from its first byte up to them instead.
 void CabrilloReader::readTrailer(const RecordSink& onLine, const Heartbeat& heartbeat) {
+    constexpr std::size_t keptBound = std::size_t{1} << 20;
+    std::vector<std::string> kept;
+    std::size_t keptBytes = 0;
     while (readLine(heartbeat)) {
-        isQsoLine();
+        if (isQsoLine()) {
+            kept.clear();
+            keptBytes = 0;
+        } else if (keptBytes <= keptBound) {
+            kept.emplace_back(line_);
+            keptBytes += line_.size();
+        }
     }
     if (lastQsoLine_ == 0) {
         return; // every line was the header's
+    }
+    if (keptBytes <= keptBound) {
+        for (const std::string& line : kept) {
+            onLine(line);
+        }
+        return;
     }
     const std::uint64_t last = lastQsoLine_;
     log_.rewind();

@@ -16,12 +16,26 @@ std::uint64_t hashIgnoringCase(std::string_view text) {
     return hash;
 }
 
+// The place of a text's start in the table of starts: its first two bytes in upper case, or
+// its one byte beyond them.
+std::size_t startOf(std::string_view text) {
+    constexpr std::size_t pairs = std::size_t{1} << 16;
+    const auto first = static_cast<unsigned char>(upperCaseLetter(text[0]));
+    if (text.size() == 1) {
+        return pairs + first;
+    }
+    return std::size_t{first} << 8 | static_cast<unsigned char>(upperCaseLetter(text[1]));
+}
+
+constexpr std::size_t startPlaces = (std::size_t{1} << 16) + 256;
+
 } // namespace
 
 RecordMatcher::RecordMatcher(const std::vector<std::string_view>& members,
                              std::string_view modeFilter)
     : slots_(std::bit_ceil(std::max<std::size_t>(2 * members.size(), 16))),
-      retired_(members.size(), false), modeFilter_(trimBlanks(modeFilter)) {
+      starts_(startPlaces, false), retired_(members.size(), false),
+      modeFilter_(trimBlanks(modeFilter)) {
     textOf_.reserve(members.size());
     for (std::uint32_t member = 0; member < members.size(); ++member) {
         const std::uint32_t text = members[member].empty() ? noText : add(members[member]);
@@ -50,6 +64,7 @@ std::uint32_t RecordMatcher::add(std::string_view member) {
     if (const std::uint32_t text = find(member, hash); text != noText) {
         return text;
     }
+    starts_[startOf(member)] = true;
     Text text;
     text.upper.resize(member.size());
     std::transform(member.begin(), member.end(), text.upper.begin(), upperCaseLetter);
@@ -97,7 +112,7 @@ void RecordMatcher::match(const LogRecord& record, const AcceptedRecord& onAccep
 }
 
 void RecordMatcher::lookUp(std::string_view text) {
-    if (text.empty()) {
+    if (text.empty() || !starts_[startOf(text)]) {
         return;
     }
     const std::uint32_t number = find(text, hashIgnoringCase(text));

@@ -15,7 +15,8 @@ using AcceptedRecord = std::function<void(std::size_t member)>;
 // Puts records to the member match and the mode filter for many members at once. A record is a
 // contact with a member when one of its calls, or one of a call's parts between `/`
 // characters, equals the member, letters compared without regard to case: one look-up in a
-// hash of the members' texts per call and part, whatever the number of members. A record
+// hash of the members' texts per call and part, whatever the number of members, after a table
+// of their first two bytes. A record
 // passes the mode filter when the filter, without blanks at its ends, is empty or equals one
 // of the record's modes in the same way.
 class RecordMatcher {
@@ -54,7 +55,10 @@ class RecordMatcher {
     bool passesModeFilter(const LogRecord& record) const;
 
     std::vector<Text> texts_;
-    std::vector<Slot> slots_;           // a power of two, at most half full
+    std::vector<Slot> slots_; // a power of two, at most half full
+    // The first two bytes of the texts, in upper case (one byte for a text of one): a text that
+    // starts as none does is passed over before it is hashed.
+    std::vector<bool> starts_;
     std::vector<std::uint32_t> textOf_; // per member; noText for an empty member
     std::vector<bool> retired_;
     std::string modeFilter_;

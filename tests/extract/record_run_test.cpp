@@ -91,6 +91,25 @@ const RunCase cases[] = {
      "QSO: 14025 CW 2024-11-23 0000 Q9ZZ 599 Q1AB 599\r\n"
      "END-OF-LOG:\r\n",
      false},
+    {"CabrilloEndLinesLongerThanKept",
+     cabrillo + std::string(1100, 'e') + "\r\n" +
+         [] {
+             std::string lines;
+             for (int i = 0; i < 1100; ++i) {
+                 lines += std::string(1000, 'e') + "\r\n";
+             }
+             return lines;
+         }(),
+     "", false, false,
+     "START-OF-LOG: 3.0\r\nCALLSIGN: Q9ZZ\r\nEND-OF-LOG:\r\n" + std::string(1100, 'e') + "\r\n" +
+         [] {
+             std::string lines;
+             for (int i = 0; i < 1100; ++i) {
+                 lines += std::string(1000, 'e') + "\r\n";
+             }
+             return lines;
+         }(),
+     false},
     {"CabrilloLineOverTheLimit", cabrillo + std::string(limit + 1, 'x'), "Q1AB\n", false, false,
      "START-OF-LOG: 3.0\r\nCALLSIGN: Q9ZZ\r\nQSO: 14025 CW 2024-11-23 0000 Q9ZZ 599 Q1AB 599\r\n",
      true},
