@@ -3,6 +3,8 @@
 // list and the output files expected from the two jobs: f1.out (the first record per member)
 // and f2.out (every record), and with a mode filter f1-MODE.out and f2-MODE.out.
 #include "extract/extraction_run.h"
+#include "files/line_file.h"
+#include "files/line_file_error.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -97,18 +100,23 @@ const Limits limitsTried[] = {
 
 using Job = std::tuple<ExportedLog, bool>; // the log, and uniqueOnly
 
-std::string jobName(const ::testing::TestParamInfo<Job>& info) {
-    const auto& [log, uniqueOnly] = info.param;
+std::string caseName(std::string_view text) {
     std::string name;
     bool wordStart = true;
-    for (const char c : std::string(log.fixture)) {
-        if (c == '-') {
+    for (const char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
             wordStart = true;
         } else {
             name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
             wordStart = false;
         }
     }
+    return name;
+}
+
+std::string jobName(const ::testing::TestParamInfo<Job>& info) {
+    const auto& [log, uniqueOnly] = info.param;
+    std::string name = caseName(log.fixture);
     if (*log.modeFilter != '\0') {
         name += std::string("_") + log.modeFilter;
     }
@@ -140,5 +148,137 @@ TEST_P(ExportedLogs, GiveTheExpectedOutputBytesAndRecordCount) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, ExportedLogs,
                          ::testing::Combine(::testing::ValuesIn(exportedLogs), ::testing::Bool()),
                          jobName);
+
+std::string repeated(std::string_view text, std::size_t times) {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
+// A record of exactly the given bytes, from its first '<' to the '>' of its <EOR>, with a
+// comment whose length has five digits.
+std::string recordOfBytes(std::string_view call, std::size_t bytes) {
+    const std::string head =
+        "<CALL:" + std::to_string(call.size()) + ">" + std::string(call) + " <COMMENT:";
+    const std::string tail = " <EOR>";
+    const std::size_t comment =
+        bytes - head.size() - std::string_view("12345>").size() - tail.size();
+    std::string record = head + std::to_string(comment) + ">" + std::string(comment, 'x') + tail;
+    if (record.size() != bytes) {
+        throw std::logic_error("no five-digit comment fills " + std::to_string(bytes) + " bytes");
+    }
+    return record;
+}
+
+const std::string sameLineRecords = repeated("<CALL:4>Q2CD <MODE:2>CW <EOR>", 1200);
+const std::string recordAtTheLimit = recordOfBytes("Q1AB", LineFile::maxLineLength);
+const std::string textPastTheHeaderSearch =
+    repeated("Q3EF 599 CW  a line of a text log, long enough that a few hundred of them fill "
+             "64 KiB\r\n",
+             800);
+
+struct OddLog {
+    const char* name;
+    std::string log;
+    std::string list;
+    std::string output; // of the every-record job without a mode filter
+};
+
+void PrintTo(const OddLog& log, std::ostream* out) {
+    *out << log.name;
+}
+
+const OddLog oddLogs[] = {
+    {"a length past the end takes the rest of the log",
+     "Log<EOH>\n<CALL:4>Q2CD <EOR>\n<CALL:4>Q1AB <COMMENT:50>left\nin the log\n",
+     "Q1AB\r\nQ2CD\r\n",
+     "Log<EOH>\r\n<CALL:4>Q1AB <COMMENT:50>left\nin the log\n\r\n<CALL:4>Q2CD <EOR>\r\n"},
+    {"a length beyond 64 bits takes the rest of the log",
+     "Log<EOH>\n<CALL:4>Q1AB <COMMENT:18446744073709551620>four <EOR>\n<CALL:4>Q2CD <EOR>\n",
+     "Q1AB\r\nQ2CD\r\n",
+     "Log<EOH>\r\n<CALL:4>Q1AB <COMMENT:18446744073709551620>four <EOR>\n<CALL:4>Q2CD "
+     "<EOR>\n\r\n"},
+    {"a log that begins with EOR has no header and the lone EORs are no records",
+     "\r\n<EOR>\r\n<CALL:4>Q1AB\r\n<MODE:2>CW <EOR>\r\n<EOR><EOR>\r\n<CALL:4>Q2CD <EOR>\r\n",
+     "Q1AB\r\nQ2CD\r\n", "<CALL:4>Q1AB\r\n<MODE:2>CW <EOR>\r\n<CALL:4>Q2CD <EOR>\r\n"},
+    {"a byte-order mark before the first record is not copied",
+     "\xEF\xBB\xBF<CALL:4>Q1AB\n<MODE:2>CW <EOR>\n", "Q1AB\r\n",
+     "<CALL:4>Q1AB\r\n<MODE:2>CW <EOR>\r\n"},
+    {"a tag of no ADIF form is text, neither a field nor the start of a record",
+     "Log<EOH>\n<CALL:>Q2CD <3 <CALL:4>Q1AB <EOR>\n", "Q1AB\r\nQ2CD\r\n",
+     "Log<EOH>\r\n<CALL:4>Q1AB <EOR>\r\n"},
+    {"byte 26 in a value ends the log there",
+     "Log<EOH>\n<CALL:4>Q1AB <COMMENT:5>ab\x1a"
+     "cd <EOR>\n<CALL:4>Q2CD <EOR>\n",
+     "Q1AB\r\nQ2CD\r\n", "Log<EOH>\r\n<CALL:4>Q1AB <COMMENT:5>ab\r\n"},
+    {"records on one line longer than the line limit",
+     "Log<EOH>\n" + sameLineRecords + "<CALL:4>Q1AB <MODE:2>CW <EOR>\n", "Q1AB\r\nQ2CD\r\n",
+     "Log<EOH>\r\n<CALL:4>Q1AB <MODE:2>CW <EOR>\r\n" +
+         repeated("<CALL:4>Q2CD <MODE:2>CW <EOR>\r\n", 1200)},
+    {"a record of the limit's length on a longer line",
+     "Log<EOH>\n<CALL:4>Q2CD <EOR>" + recordAtTheLimit + "\n", "Q1AB\r\nQ2CD\r\n",
+     "Log<EOH>\r\n" + recordAtTheLimit + "\r\n<CALL:4>Q2CD <EOR>\r\n"},
+    {"a text log whose EOH lies past the first 64 KiB reads as lines",
+     textPastTheHeaderSearch + "Q1AB 599 <EOH>\r\n", "Q1AB\r\n", "Q1AB 599 <EOH>\r\n"},
+    {"a text log that begins with a tag of no ADIF form reads as lines",
+     "<Q1AB> 599 CW\r\n<Q2CD> 579 SSB\r\n", "Q1AB\r\nQ2CD\r\n",
+     "<Q1AB> 599 CW\r\n<Q2CD> 579 SSB\r\n"},
+    {"a Cabrillo log after a blank line, in lowercase, with a QSO line of six fields",
+     "\n  start-of-log: 3.0\nCALLSIGN: Q1AB\nqso: 14025 CW 2024-11-23 0000 Q1AB 599 05 Q2CD 599 "
+     "04\nQSO: 14025 CW 2024-11-23 0001 Q2CD\nQSO:  7012 CW 2024-11-23 0002 Q9DX 599 05 Q1AB "
+     "599 04\nEND-OF-LOG:\n",
+     "Q1AB\r\nQ2CD\r\n",
+     "\r\n  start-of-log: 3.0\r\nCALLSIGN: Q1AB\r\nQSO:  7012 CW 2024-11-23 0002 Q9DX 599 05 "
+     "Q1AB 599 04\r\nqso: 14025 CW 2024-11-23 0000 Q1AB 599 05 Q2CD 599 04\r\nEND-OF-LOG:\r\n"},
+};
+
+class OddLogs : public ::testing::TestWithParam<OddLog> {};
+
+TEST_P(OddLogs, GiveTheExpectedOutputBytes) {
+    const OddLog& odd = GetParam();
+    const TempDir dir;
+    const ExtractionJob job{dir.write("log", odd.log), dir.write("list.txt", odd.list),
+                            dir.path("out.txt"), "", false};
+    for (const Limits& tried : limitsTried) {
+        SCOPED_TRACE(tried.name);
+        runExtraction(job, nullptr, tried.limits);
+        EXPECT_EQ(dir.read("out.txt"), odd.output);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Quirks, OddLogs, ::testing::ValuesIn(oddLogs),
+                         [](const auto& info) { return caseName(info.param.name); });
+
+// A header or one record over the limit ends the run on the error, where the member's own
+// read would meet it: what was written before stays, and a header over the limit writes none.
+TEST(OverLongAdif, EndsTheRunOnTheErrorKeepingWhatWasWritten) {
+    const struct {
+        const char* name;
+        std::string log;
+        std::string written;
+    } cases[] = {
+        {"a record one byte over the limit",
+         "Log<EOH>\n<CALL:4>Q1AB <EOR>\n" + recordOfBytes("Q2CD", LineFile::maxLineLength + 1) +
+             "\n<CALL:4>Q1AB <MODE:2>CW <EOR>\n",
+         "Log<EOH>\r\n<CALL:4>Q1AB <EOR>\r\n"},
+        {"a header over the limit, within the first 64 KiB",
+         repeated("Exported by a logger: a line of header text, of which there are many.\n", 500) +
+             "<EOH>\n<CALL:4>Q1AB <EOR>\n",
+         ""},
+    };
+    const TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExtractionJob job{dir.write("log", c.log), dir.write("list.txt", "Q1AB\r\n"),
+                                dir.path("out.txt"), "", false};
+        for (const Limits& tried : limitsTried) {
+            SCOPED_TRACE(tried.name);
+            EXPECT_THROW(runExtraction(job, nullptr, tried.limits), LineFileError);
+            EXPECT_EQ(dir.read("out.txt"), c.written);
+        }
+    }
+}
 
 } // namespace
