@@ -8,6 +8,12 @@
 #include <string>
 #include <string_view>
 
+// The whole file as bytes ("" when it does not exist).
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A fresh directory for one test, removed with everything in it afterwards.
 class TempDir {
   public:
@@ -45,10 +51,7 @@ class TempDir {
         return file;
     }
 
-    std::string read(std::string_view name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string read(std::string_view name) const { return readFile(path(name)); }
 
     bool exists(std::string_view name) const { return std::filesystem::exists(path(name)); }
 

@@ -152,13 +152,6 @@ std::string rowText(const std::vector<TmuxSession::Cell>& row) {
     return trimmedLine(text);
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 TmuxSession::TmuxSession()
     : workDir_(base_.path("work")), harnessDir_(base_.path("harness")),
       socket_("callsieve-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessionCount)) {

@@ -133,5 +133,3 @@ class TmuxSession {
 
 // Text of one row, as a UTF-8 string without trailing blanks.
 std::string rowText(const std::vector<TmuxSession::Cell>& row);
-// The whole file as bytes ("" when it does not exist).
-std::string readFile(const std::filesystem::path& path);
