@@ -167,7 +167,13 @@ INSTANTIATE_TEST_SUITE_P(EachMode, WholeJobs,
                                            WholeJob{"F2", "log.txt", "", "all.out"},
                                            WholeJob{"F1", "log.txt", "CW", "unique-CW.out"},
                                            WholeJob{"F2", "log.txt", "FT8", "all-FT8.out"},
-                                           WholeJob{"F2", "log.adi", "", "adif-all.out"}));
+                                           WholeJob{"F2", "log.adi", "", "adif-all.out"}),
+                         [](const auto& info) {
+                             const WholeJob& job = info.param;
+                             std::string name = std::string(job.key) + "_" + job.log;
+                             name.replace(name.find('.'), 1, "_");
+                             return *job.mode == '\0' ? name : name + "_" + job.mode;
+                         });
 
 TEST_F(WineProgram, BackspaceLeftAndEscEditAnAnswer) {
     session.press("F2");

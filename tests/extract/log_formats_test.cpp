@@ -5,11 +5,12 @@
 #include "extract/extraction_run.h"
 #include "files/line_file.h"
 #include "files/line_file_error.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -90,23 +91,11 @@ const Limits limitsTried[] = {
 
 using Job = std::tuple<ExportedLog, bool>; // the log, and uniqueOnly
 
-std::string caseName(std::string_view text) {
-    std::string name;
-    bool wordStart = true;
-    for (const char c : text) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-            wordStart = true;
-        } else {
-            name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-            wordStart = false;
-        }
-    }
-    return name;
-}
-
 std::string jobName(const ::testing::TestParamInfo<Job>& info) {
     const auto& [log, uniqueOnly] = info.param;
-    std::string name = caseName(log.fixture);
+    std::string words = log.fixture;
+    std::replace(words.begin(), words.end(), '-', ' ');
+    std::string name = caseName(words);
     if (*log.modeFilter != '\0') {
         name += std::string("_") + log.modeFilter;
     }
@@ -196,7 +185,7 @@ const OddLog oddLogs[] = {
     {"a byte-order mark before the first record is not copied",
      "\xEF\xBB\xBF<CALL:4>Q1AB\n<MODE:2>CW <EOR>\n", "Q1AB\r\n",
      "<CALL:4>Q1AB\r\n<MODE:2>CW <EOR>\r\n"},
-    {"a tag of no ADIF form is text, neither a field nor the start of a record",
+    {"a tag of no ADIF form is text neither a field nor the start of a record",
      "Log<EOH>\n<CALL:>Q2CD <3 <CALL:4>Q1AB <EOR>\n", "Q1AB\r\nQ2CD\r\n",
      "Log<EOH>\r\n<CALL:4>Q1AB <EOR>\r\n"},
     {"byte 26 in a value ends the log there",
@@ -207,7 +196,7 @@ const OddLog oddLogs[] = {
      "Log<EOH>\n" + sameLineRecords + "<CALL:4>Q1AB <MODE:2>CW <EOR>\n", "Q1AB\r\nQ2CD\r\n",
      "Log<EOH>\r\n<CALL:4>Q1AB <MODE:2>CW <EOR>\r\n" +
          repeated("<CALL:4>Q2CD <MODE:2>CW <EOR>\r\n", 1200)},
-    {"a record of the limit's length on a longer line",
+    {"a record as long as the limit on a longer line",
      "Log<EOH>\n<CALL:4>Q2CD <EOR>" + recordAtTheLimit + "\n", "Q1AB\r\nQ2CD\r\n",
      "Log<EOH>\r\n" + recordAtTheLimit + "\r\n<CALL:4>Q2CD <EOR>\r\n"},
     {"a text log whose EOH lies past the first 64 KiB reads as lines",
@@ -215,7 +204,7 @@ const OddLog oddLogs[] = {
     {"a text log that begins with a tag of no ADIF form reads as lines",
      "<Q1AB> 599 CW\r\n<Q2CD> 579 SSB\r\n", "Q1AB\r\nQ2CD\r\n",
      "<Q1AB> 599 CW\r\n<Q2CD> 579 SSB\r\n"},
-    {"a Cabrillo log after a blank line, in lowercase, with a QSO line of six fields",
+    {"a lowercase Cabrillo log after a blank line with a QSO line of six fields",
      "\n  start-of-log: 3.0\nCALLSIGN: Q1AB\nqso: 14025 CW 2024-11-23 0000 Q1AB 599 05 Q2CD 599 "
      "04\nQSO: 14025 CW 2024-11-23 0001 Q2CD\nQSO:  7012 CW 2024-11-23 0002 Q9DX 599 05 Q1AB "
      "599 04\nEND-OF-LOG:\n",
