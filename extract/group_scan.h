@@ -1,12 +1,11 @@
 #pragma once
 
 #include "extract/group_matcher.h"
-#include "extract/group_records.h"
 #include "extract/member_scan.h"
+#include "extract/served_group.h"
 #include "files/line_file.h"
 
 #include <cstddef>
-#include <exception>
 #include <string_view>
 #include <vector>
 
@@ -22,25 +21,20 @@ class GroupScan {
     GroupScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
               bool uniqueOnly, std::size_t recordBytes);
 
+    // The group's members are retired through the scan's own matcher.
+    GroupScan(const GroupScan&) = delete;
+    GroupScan& operator=(const GroupScan&) = delete;
+
     // Reads the log from where it stands, calling heartbeat before each read. Fails where the
     // first member's own pass would fail, after its lines were handed on.
     void run(LineFile& log, const RecordSink& firstMemberSink, const Heartbeat& heartbeat);
     // How many members, from the first, the pass served; at least 1.
-    std::size_t servedMembers() const { return records_.members(); }
+    std::size_t servedMembers() const { return group_.servedMembers(); }
     // Hands on a served member's lines (not the first's), in log order, and then fails if its
     // own pass would have failed. Calls heartbeat after each block of lines.
     void replay(std::size_t member, const RecordSink& onRecord, const Heartbeat& heartbeat);
 
   private:
-    void accept(std::size_t member, std::string_view line, const RecordSink& firstMemberSink);
-    void leaveOutDroppedMembers();
-    bool metFailure(std::size_t member) const;
-
     GroupMatcher matcher_;
-    GroupRecords records_;
-    bool uniqueOnly_;
-    std::vector<bool> found_; // unique mode: the member has its line
-    std::size_t searching_;   // unique mode: served members still without their line
-    std::size_t served_;      // members the matcher still looks for
-    std::exception_ptr logFailure_;
+    ServedGroup group_;
 };

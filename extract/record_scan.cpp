@@ -11,8 +11,9 @@ constexpr std::size_t recordsPerHeartbeat = 256;
 
 RecordScan::RecordScan(const std::vector<std::string_view>& members, std::string_view modeFilter,
                        bool uniqueOnly, std::size_t recordBytes)
-    : matcher_(members, modeFilter), records_(members.size(), recordBytes), uniqueOnly_(uniqueOnly),
-      found_(members.size(), false), searching_(members.size()), served_(members.size()) {}
+    : matcher_(members, modeFilter),
+      group_(members.size(), uniqueOnly, recordBytes,
+             [this](std::size_t member) { matcher_.retire(member); }) {}
 
 void RecordScan::run(RecordReader& reader, const RecordSink& firstMemberSink,
                      const Heartbeat& heartbeat) {
@@ -23,9 +24,9 @@ void RecordScan::run(RecordReader& reader, const RecordSink& firstMemberSink,
             written = reader.written();
             writtenTaken = true;
         }
-        accept(member, written, firstMemberSink);
+        group_.accept(member, written, firstMemberSink);
     };
-    for (std::size_t read = 0; !uniqueOnly_ || searching_ > 0; ++read) {
+    for (std::size_t read = 0; group_.searching(); ++read) {
         if (read % recordsPerHeartbeat == 0) {
             heartbeat();
         }
@@ -33,7 +34,7 @@ void RecordScan::run(RecordReader& reader, const RecordSink& firstMemberSink,
         try {
             record = reader.next();
         } catch (const LineFileError&) {
-            logFailure_ = std::current_exception();
+            group_.keepFailure();
             break;
         }
         if (record == nullptr) {
@@ -42,49 +43,10 @@ void RecordScan::run(RecordReader& reader, const RecordSink& firstMemberSink,
         writtenTaken = false;
         matcher_.match(*record, onAccepted);
     }
-    if (metFailure(0)) {
-        std::rethrow_exception(logFailure_);
-    }
-}
-
-void RecordScan::accept(std::size_t member, std::string_view written,
-                        const RecordSink& firstMemberSink) {
-    if (member == 0) {
-        firstMemberSink(written);
-    } else {
-        records_.add(member, written);
-        leaveOutDroppedMembers();
-        if (member >= served_) {
-            return;
-        }
-    }
-    if (uniqueOnly_) {
-        found_[member] = true;
-        --searching_;
-        matcher_.retire(member);
-    }
-}
-
-// The members that the kept records gave up are left for the next group.
-void RecordScan::leaveOutDroppedMembers() {
-    while (served_ > records_.members()) {
-        --served_;
-        matcher_.retire(served_);
-        if (uniqueOnly_ && !found_[served_]) {
-            --searching_;
-        }
-    }
+    group_.finishPass();
 }
 
 void RecordScan::replay(std::size_t member, const RecordSink& onRecord,
                         const Heartbeat& heartbeat) {
-    records_.replay(member, onRecord, heartbeat);
-    if (metFailure(member)) {
-        std::rethrow_exception(logFailure_);
-    }
-}
-
-// A member's own pass meets the failure unless it stopped at its record before.
-bool RecordScan::metFailure(std::size_t member) const {
-    return logFailure_ && !(uniqueOnly_ && found_[member]);
+    group_.replay(member, onRecord, heartbeat);
 }
