@@ -1,7 +1,6 @@
 #include "extract/adif_reader.h"
 
 #include "files/line_ends.h"
-#include "files/line_file_error.h"
 #include "files/record_text.h"
 
 #include <algorithm>
@@ -12,10 +11,6 @@ using AdifSyntax::TagKind;
 namespace {
 
 constexpr std::size_t none = std::string_view::npos;
-
-[[noreturn]] void failOverLimit() {
-    throw LineFileError("header or record over the length limit");
-}
 
 // The next `<` from `from`. Between the fields of a record it is mostly a byte or two away:
 // those are looked at before the library's search is called.
@@ -39,7 +34,7 @@ bool AdifReader::readMore(bool withinRecord) {
         return false;
     }
     if (withinRecord && held_.size() > LineFile::maxLineLength) {
-        failOverLimit();
+        log_.failOnLongRecord();
     }
     const std::size_t before = held_.size();
     held_ = log_.readMoreBytes();
@@ -111,7 +106,7 @@ void AdifReader::readHeader(const RecordSink& onLine, const Heartbeat& heartbeat
         std::size_t from = at + 1;
         if (tag.kind == TagKind::endOfHeader) {
             if (tag.end > LineFile::maxLineLength) {
-                failOverLimit();
+                log_.failOnLongRecord();
             }
             written_.clear();
             AdifSyntax::appendWithLineEnds(written_, held_.substr(0, tag.end));
@@ -148,7 +143,7 @@ bool AdifReader::skipBlankStart() {
             if (startsWithTag) {
                 take(static_cast<std::size_t>(text - held_.begin()));
             } else if (blanksTaken) {
-                failOverLimit();
+                log_.failOnLongRecord();
             }
             return startsWithTag;
         }
@@ -222,7 +217,7 @@ AdifReader::Span* AdifReader::fieldFor(std::string_view name) {
 
 const LogRecord* AdifReader::finish(std::size_t end) {
     if (end > LineFile::maxLineLength) {
-        failOverLimit();
+        log_.failOnLongRecord();
     }
     recordBytes_ = held_.substr(0, end);
     const auto value = [&](const Span& span) {

@@ -281,20 +281,33 @@ bool LineFile::atEnd() {
 }
 
 std::string_view LineFile::unreadBytes() {
-    requireMode(Mode::reading);
-    if (next_ == filled_) {
-        fillBuffer();
-    }
-    return {buffer_.get() + next_, filled_ - next_};
+    return described(FileOperation::reading, [&] {
+        requireMode(Mode::reading);
+        if (next_ == filled_) {
+            fillBuffer();
+        }
+        return std::string_view(buffer_.get() + next_, filled_ - next_);
+    });
 }
 
 std::string_view LineFile::readMoreBytes() {
-    requireMode(Mode::reading);
-    if (filled_ - next_ > maxLineLength) {
-        throw LineFileError("record over the length limit");
-    }
-    fillBuffer();
-    return {buffer_.get() + next_, filled_ - next_};
+    return described(FileOperation::reading, [&] {
+        requireMode(Mode::reading);
+        if (filled_ - next_ > maxLineLength) {
+            failOnLongRecord();
+        }
+        fillBuffer();
+        return std::string_view(buffer_.get() + next_, filled_ - next_);
+    });
+}
+
+void LineFile::failOnLongRecord() const {
+    described(FileOperation::reading, [&] {
+        LineFileError failure(FileProblem::recordTooLong, "record over the length limit");
+        failure.cause().lineNumber =
+            lineNumberAt(filledOffset_ - static_cast<std::int64_t>(filled_ - next_));
+        throw failure;
+    });
 }
 
 void LineFile::takeBytes(std::size_t count) {

@@ -74,6 +74,9 @@ class LineFile {
     std::string_view readMoreBytes();
     // Takes the first `count` of the unread bytes.
     void takeBytes(std::size_t count);
+    // Fails for the record (a run of lines read as one) that starts at the next unread byte,
+    // which is over maxLineLength bytes: the failure tells the line it starts on.
+    [[noreturn]] void failOnLongRecord() const;
     // Reading starts again at the first byte, as after the open, without opening the file again.
     void rewind();
 

@@ -34,8 +34,9 @@ enum class FileProblem {
     isTheOutput,   // an input's name has come to lead to the output
     outputInUse,   // another run is writing the output
     diskFull,
-    fileTooLarge, // the output reached the size limit, or the list is over 2 GB
-    lineTooLong,  // FileCause::lineNumber
+    fileTooLarge,  // the output reached the size limit, or the list is over 2 GB
+    lineTooLong,   // FileCause::lineNumber
+    recordTooLong, // FileCause::lineNumber: the line that the record starts on
 };
 
 // What the user is told of a failure: which file, its name as it was given, why, and what the
@@ -47,7 +48,7 @@ struct FileCause {
     FileProblem problem = FileProblem::other;
     std::string systemReason;        // the system's words, for FileProblem::other
     FileRole input = FileRole::file; // outputIsInput: the input that the output is
-    std::uint64_t lineNumber = 0;    // lineTooLong: the line over the limit (1 = the first)
+    std::uint64_t lineNumber = 0;    // the line over the limit, or the record's (1 = the first)
     std::uint64_t linesWritten = 0;  // the output: its whole lines when it failed
 };
 

@@ -111,6 +111,10 @@ std::string reasonOf(const FileCause& cause) {
 
 std::string causeLine(const FileCause& cause) {
     const std::string role(roleWords(cause.role));
+    if (cause.role == FileRole::file && cause.name.empty()) {
+        return "Cannot " + std::string(verbOf(cause)) + " a temporary file: " + reasonOf(cause) +
+               ".";
+    }
     switch (cause.problem) {
     case FileProblem::noName:
         return "No name was given for " + role + ".";
@@ -126,6 +130,11 @@ std::string causeLine(const FileCause& cause) {
                " itself; choose another name.";
     case FileProblem::outputInUse:
         return "The output file " + cause.name + " is being written by another run.";
+    case FileProblem::recordTooLong:
+        return (cause.lineNumber == 0 ? "A record of " + cause.name
+                                      : "The record on line " + groupedDigits(cause.lineNumber) +
+                                            " of " + cause.name) +
+               " is longer than " + groupedDigits(LineFile::maxLineLength) + " bytes.";
     case FileProblem::lineTooLong:
         return (cause.lineNumber == 0 ? "A line" : "Line " + groupedDigits(cause.lineNumber)) +
                " of " + cause.name + " is longer than " + groupedDigits(LineFile::maxLineLength) +

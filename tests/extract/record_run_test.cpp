@@ -140,6 +140,23 @@ TEST_P(RecordRun, WritesTheExpectedOutput) {
     }
 }
 
+// The error screen tells the record by the line it starts on.
+TEST(RecordRunFailure, ARecordOverTheLimitTellsTheLogAndTheLineItStartsOn) {
+    const TempDir dir;
+    const ExtractionJob job{
+        dir.write("log.adi", header + "\r\n<CALL:4>Q1AB<EOR>\r\n" + recordOf("Q2CD", limit + 1)),
+        dir.write("list", "Q2CD\n"), dir.path("out"), "", false};
+    try {
+        runExtraction(job, nullptr);
+        ADD_FAILURE() << "no failure";
+    } catch (const LineFileError& failure) {
+        EXPECT_EQ(failure.cause().problem, FileProblem::recordTooLong);
+        EXPECT_EQ(failure.cause().role, FileRole::log);
+        EXPECT_EQ(failure.cause().name, job.logName);
+        EXPECT_EQ(failure.cause().lineNumber, 5U);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, RecordRun, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -54,6 +54,19 @@ FileCause longLine(FileRole role, const char* name, std::uint64_t lineNumber) {
     return c;
 }
 
+FileCause longRecord(std::uint64_t lineNumber) {
+    FileCause c = longLine(FileRole::log, "log.adi", lineNumber);
+    c.problem = FileProblem::recordTooLong;
+    return c;
+}
+
+// A file of the program's own, which has no name for the user.
+FileCause scratchFile(const char* reason) {
+    FileCause c = cause(FileRole::file, "", FileOperation::reading, FileProblem::other);
+    c.systemReason = reason;
+    return c;
+}
+
 FileCause system(FileRole role, FileOperation operation, const char* reason) {
     FileCause c = cause(role, "x.txt", operation, FileProblem::other);
     c.systemReason = reason;
@@ -134,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Line 17 of log.txt is longer than 32,750 bytes."},
         CauseCase{"LongListLine", longLine(list, "members.txt", 12345),
                   "Line 12,345 of members.txt is longer than 32,750 bytes."},
+        CauseCase{"LongAdifRecord", longRecord(17),
+                  "The record on line 17 of log.adi is longer "
+                  "than 32,750 bytes."},
+        CauseCase{"ScratchFile", scratchFile("the file ended early"),
+                  "Cannot read a temporary file: the file ended early."},
         CauseCase{"LongLineOfAnUnknownNumber", longLine(log, "log.txt", 0),
                   "A line of log.txt is longer than 32,750 bytes."},
         CauseCase{"ReadFault", system(log, FileOperation::reading, "Input/output error"),
