@@ -36,6 +36,9 @@ HANDLE openExisting(const std::string& path, DWORD access) {
 std::size_t readLoop(const std::string& logPath) {
     void* const block =
         VirtualAlloc(nullptr, LineFile::defaultBlockSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (block == nullptr) {
+        throw std::runtime_error("no memory for the read loop's block");
+    }
     const HANDLE file = openExisting(logPath, GENERIC_READ);
     std::size_t bytes = 0;
     DWORD count = 0;
