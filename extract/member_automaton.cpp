@@ -98,32 +98,49 @@ void MemberAutomaton::finish() {
     std::vector<std::uint32_t>().swap(depths_);
 }
 
-// A state's row is its children, and where it has none, its failure's row: rows are made in
-// order of depth, so the failure's is there already.
+// A state's row is its failure's row with its own children put in: rows are made in order
+// of depth, so the failure's is there already. The children come from one pass over the
+// edges, sorted by their state.
 void MemberAutomaton::tabulateSteps(const std::vector<State>& byDepth) {
     bool held[256] = {};
     for (std::size_t state = 1; state < bytesIn_.size(); ++state) {
         held[bytesIn_[state]] = true;
     }
-    std::vector<unsigned char> byteOfClass{0};
+    std::size_t classes = 1;
     for (unsigned byte = 0; byte < 256; ++byte) {
         if (held[byte]) {
-            classOf_[byte] = static_cast<std::uint8_t>(byteOfClass.size());
-            byteOfClass.push_back(static_cast<unsigned char>(byte));
+            classOf_[byte] = static_cast<std::uint8_t>(classes++);
         }
     }
-    const std::size_t classes = byteOfClass.size();
     const std::size_t states = fail_.size();
     if (classes > 255 || states * classes > tableBound_) {
         std::fill(std::begin(classOf_), std::end(classOf_), 0);
         return;
     }
+    std::vector<std::uint32_t> firstChild(states + 1, 0);
+    for (const Edge& edge : edges_) {
+        firstChild[(edge.key >> 8) + 1] += edge.child != 0 ? 1 : 0;
+    }
+    std::partial_sum(firstChild.begin(), firstChild.end(), firstChild.begin());
+    std::vector<Edge> children(firstChild[states]);
+    std::vector<std::uint32_t> place(firstChild.begin(), firstChild.end() - 1);
+    for (const Edge& edge : edges_) {
+        if (edge.child != 0) {
+            children[place[edge.key >> 8]++] = edge;
+        }
+    }
     std::vector<State> steps(states * classes, start);
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        steps[classOf_[byte]] = fromStart_[byte];
+    }
     for (const State state : byDepth) {
-        for (std::size_t column = 1; column < classes; ++column) {
-            const State child = childOf(state, byteOfClass[column]);
-            steps[state * classes + column] =
-                child != start || state == start ? child : steps[fail_[state] * classes + column];
+        if (state == start) {
+            continue;
+        }
+        State* const row = steps.data() + state * classes;
+        std::copy_n(steps.data() + fail_[state] * classes, classes, row);
+        for (std::uint32_t at = firstChild[state]; at < firstChild[state + 1]; ++at) {
+            row[classOf_[children[at].key & 0xFF]] = children[at].child;
         }
     }
     steps_ = std::move(steps);
