@@ -90,15 +90,19 @@ class Terminal : public ConsolePort {
 
     void present(const CellGrid& grid) override {
         if (open_) {
-            write(renderer_->update(grid));
+            // The reset sequence is set before the bytes go out, so that a signal that ends
+            // the program right after them leaves the cursor below what they show.
+            const std::string bytes = renderer_->update(grid);
             updateResetSequence();
+            write(bytes);
         }
     }
 
     void presentNotice(std::string_view text) override {
         if (open_) {
-            write(renderer_->notice(text));
+            const std::string bytes = renderer_->notice(text);
             updateResetSequence();
+            write(bytes);
         }
     }
 
