@@ -55,13 +55,17 @@ auto LineFile::described(FileOperation operation, Operation work) const -> declt
     try {
         return work();
     } catch (LineFileError& failure) {
-        FileCause& cause = failure.cause();
-        cause.role = role_;
-        cause.name = name_;
-        cause.operation = operation;
-        cause.linesWritten = linesWritten_;
+        describe(failure, operation);
         throw;
     }
+}
+
+void LineFile::describe(LineFileError& failure, FileOperation operation) const {
+    FileCause& cause = failure.cause();
+    cause.role = role_;
+    cause.name = name_;
+    cause.operation = operation;
+    cause.linesWritten = linesWritten_;
 }
 
 void LineFile::openForReading(std::string_view name, const std::optional<FileIdentity>& output) {
@@ -302,12 +306,11 @@ std::string_view LineFile::readMoreBytes() {
 }
 
 void LineFile::failOnLongRecord() const {
-    described(FileOperation::reading, [&] {
-        LineFileError failure(FileProblem::recordTooLong, "record over the length limit");
-        failure.cause().lineNumber =
-            lineNumberAt(filledOffset_ - static_cast<std::int64_t>(filled_ - next_));
-        throw failure;
-    });
+    LineFileError failure(FileProblem::recordTooLong, "record over the length limit");
+    failure.cause().lineNumber =
+        lineNumberAt(filledOffset_ - static_cast<std::int64_t>(filled_ - next_));
+    describe(failure, FileOperation::reading);
+    throw failure;
 }
 
 void LineFile::takeBytes(std::size_t count) {

@@ -98,6 +98,8 @@ class LineFile {
     // Runs one operation; a failure leaves it with this file's part of the cause.
     template <typename Operation>
     auto described(FileOperation operation, Operation work) const -> decltype(work());
+    // Gives a failure this file's part of the cause.
+    void describe(LineFileError& failure, FileOperation operation) const;
     [[noreturn]] void failOnLongLine() const;
     std::uint64_t lineNumberAt(std::int64_t offset) const;
     void requireMode(Mode wanted) const;
