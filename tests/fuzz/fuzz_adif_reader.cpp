@@ -14,6 +14,7 @@
 #include "files/adif_syntax.h"
 #include "files/line_ends.h"
 #include "files/line_file_error.h"
+#include "files/log_format.h"
 #include "files/record_text.h"
 #include "fuzz_support.h"
 
@@ -190,6 +191,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool longRecords = (input.byte() & 1) != 0;
     const std::string bytes = longRecords ? input.runs() : input.rest();
     const std::string log = bytes.substr(0, bytes.find(endOfDataMark));
+    // The program reads a log with the ADIF reader only when its start tells it is one: a log
+    // that starts with a `<` of no well-formed tag is read as lines.
+    if (recognizeLogFormat(log) != LogFormat::adif) {
+        return 0;
+    }
 
     const Reading expected = readWhole(log);
     const Reading got =
