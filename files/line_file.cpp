@@ -144,7 +144,7 @@ bool LineFile::fillBuffer() {
     filled_ = keptRoom;
     char* block = buffer_.get() + filled_;
     std::size_t count = file_.read(block, blockSize_);
-    const auto* mark = static_cast<const char*>(std::memchr(block, endOfDataMark, count));
+    const char* mark = findByte(block, count, endOfDataMark);
     if (count == 0 || mark != nullptr) {
         dataEnded_ = true;
         count = mark != nullptr ? static_cast<std::size_t>(mark - block) : 0;

@@ -69,3 +69,7 @@ class SystemFile {
     std::intptr_t handle_ = noHandle; // the descriptor (Unix) or the HANDLE (Windows)
     FileIdentity identity_;
 };
+
+// The first `byte` in [begin, begin + count), or nullptr when there is none: what the C
+// library's memchr gives, which some platforms' C libraries search one byte at a time.
+const char* findByte(const char* begin, std::size_t count, char byte);

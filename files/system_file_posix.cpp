@@ -270,3 +270,7 @@ void SystemFile::close() {
         failWithReason("close refused");
     }
 }
+
+const char* findByte(const char* begin, std::size_t count, char byte) {
+    return static_cast<const char*>(std::memchr(begin, byte, count));
+}
