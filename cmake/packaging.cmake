@@ -36,15 +36,18 @@ function(compress_for_debian source name)
 endfunction()
 
 if(WIN32)
-    # Everything in one folder: the program beside its README, its licence and the sample files.
+    # Everything in one folder: the program beside its README, its licences and the sample files.
     enable_language(RC)
     string(REPLACE "." "," version_numbers "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
     configure_file(${texts}/windows/version.rc.in ${CMAKE_BINARY_DIR}/version.rc @ONLY)
     target_sources(callsieve PRIVATE ${CMAKE_BINARY_DIR}/version.rc)
     write_with_crlf(${texts}/windows/README.txt README.txt)
     write_with_crlf(${licence} LICENSE.txt)
+    # The notices of the threads library that the static C++ runtime brings into the .exe.
+    write_with_crlf(${texts}/windows/NOTICES.txt NOTICES.txt)
     install(TARGETS callsieve RUNTIME DESTINATION .)
-    install(FILES ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION .)
+    install(FILES ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt
+                  ${CMAKE_BINARY_DIR}/NOTICES.txt DESTINATION .)
     install(FILES ${example_files} DESTINATION examples)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME windows-x86_64)

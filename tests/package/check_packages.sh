@@ -62,6 +62,7 @@ callsieve-$version-linux-x86_64/examples/members.txt"
 zip_files() {
     unzip -Z1 "$zip" | holds_exactly "\
 callsieve-$version-windows-x86_64/LICENSE.txt
+callsieve-$version-windows-x86_64/NOTICES.txt
 callsieve-$version-windows-x86_64/README.txt
 callsieve-$version-windows-x86_64/callsieve.exe
 callsieve-$version-windows-x86_64/examples/log.adi
@@ -167,9 +168,10 @@ check "lintian: no error or warning on the .deb" \
     lintian --fail-on error,warning --info "$deb"
 check "the .deb holds the program, the manual, the copyright, changelog, README and examples" deb_files
 check "the .tar.gz holds the program, README, LICENSE, the manual and examples in one folder" tarball_files
-check "the .zip holds callsieve.exe, README.txt, LICENSE.txt and examples\\" zip_files
+check "the .zip holds callsieve.exe, README.txt, LICENSE.txt, NOTICES.txt and examples\\" zip_files
 check "README.txt is plain ASCII text with CR LF line ends" windows_text README.txt
 check "LICENSE.txt is plain ASCII text with CR LF line ends" windows_text LICENSE.txt
+check "NOTICES.txt is plain ASCII text with CR LF line ends" windows_text NOTICES.txt
 if check "the packages unpack" unpack; then
     check "the .deb's Depends covers every library its program loads" deb_depends_cover_libraries
     check "the .deb's program runs" runs_version "$scratch/deb/usr/bin/callsieve"
