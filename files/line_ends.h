@@ -5,6 +5,7 @@
 // pair holds nothing, so code that looks for text inside lines may treat either byte alone as
 // a line end.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -14,6 +15,11 @@ constexpr char lineFeed = '\n';
 constexpr char endOfDataMark = 26;
 // The UTF-8 byte-order mark that some editors put before a file's first line.
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// Where a file's text starts: after a byte-order mark, when its first bytes are one.
+constexpr std::size_t afterByteOrderMark(std::string_view start) {
+    return start.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+}
 
 constexpr bool isLineEnd(char c) {
     return c == carriageReturn || c == lineFeed;

@@ -268,8 +268,7 @@ std::size_t LineFile::byteOrderMarkAhead() {
         }
         while (filled_ - next_ < byteOrderMark.size() && fillBuffer()) {
         }
-        const std::string_view unread(buffer_.get() + next_, filled_ - next_);
-        return unread.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+        return afterByteOrderMark(std::string_view(buffer_.get() + next_, filled_ - next_));
     });
 }
 

@@ -6,9 +6,6 @@
 // The text tests of logs read as records: letters compared without regard to case (ASCII
 // only; every other byte as it is), blanks at the ends of values.
 
-// Where a log's text starts: after a UTF-8 byte-order mark, when there is one.
-std::size_t afterByteOrderMark(std::string_view start);
-
 // Blank: a space or a tab.
 constexpr bool isBlank(char c) {
     return c == ' ' || c == '\t';

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "files/line_file.h"
+#include "files/record_text.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ std::string_view inputWords(FileRole role) {
 
 std::string capitalised(std::string_view words) {
     std::string text(words);
-    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
-        text.front() = static_cast<char>(text.front() - 'a' + 'A');
+    if (!text.empty()) {
+        text.front() = upperCaseLetter(text.front());
     }
     return text;
 }
