@@ -83,7 +83,7 @@ fuzz: deps
 lint: deps
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=clang++
-	run-clang-tidy -p build-lint -quiet '$(CURDIR)/(files|extract|console|frontend)/.*\.cpp$$|$(CURDIR)/main\.cpp$$'
+	run-clang-tidy -p build-lint -quiet '$(CURDIR)/(files|logs|extract|console|frontend)/.*\.cpp$$|$(CURDIR)/main\.cpp$$'
 	@# The Windows-only sources, through the cross compiler's C++ and Windows headers.
 	cmake -S . -B build-lint-windows -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) >/dev/null
 	run-clang-tidy -p build-lint-windows -quiet -extra-arg=--target=x86_64-w64-mingw32 \

@@ -4,7 +4,7 @@
 file(READ ${SOURCE_DIR}/CODE-MAP.md map)
 
 set(patterns)
-foreach(folder files extract console frontend bench tests)
+foreach(folder files logs extract console frontend bench tests)
     foreach(extension cpp h sh)
         list(APPEND patterns ${SOURCE_DIR}/${folder}/*.${extension})
     endforeach()

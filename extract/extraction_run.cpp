@@ -4,8 +4,8 @@
 #include "extract/job_run.h"
 #include "extract/list_ahead.h"
 #include "extract/member_scan.h"
-#include "extract/record_reader.h"
 #include "extract/record_scan.h"
+#include "logs/open_records.h"
 
 #include <algorithm>
 #include <string>

@@ -1,16 +1,9 @@
 #pragma once
 
 #include "files/line_file.h"
+#include "logs/record_sink.h"
 
-#include <functional>
 #include <string_view>
-
-// Receives one accepted log line, without its line end. The view is valid only during the call.
-using RecordSink = std::function<void(std::string_view line)>;
-
-// Called between blocks of the work (a block of the log read, a block of kept lines written),
-// where only whole lines have been handed on.
-using Heartbeat = std::function<void()>;
 
 // One member's pass over the log: reads the log from where it stands to its end and hands every
 // line that MatchRules accepts for the member to onRecord, in log order. With uniqueOnly it stops

@@ -1,6 +1,6 @@
 #include "extract/record_matcher.h"
 
-#include "files/record_text.h"
+#include "logs/record_text.h"
 
 #include <algorithm>
 #include <bit>

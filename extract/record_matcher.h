@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extract/record_reader.h"
+#include "logs/record_reader.h"
 
 #include <cstddef>
 #include <cstdint>

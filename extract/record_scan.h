@@ -2,8 +2,8 @@
 
 #include "extract/member_scan.h"
 #include "extract/record_matcher.h"
-#include "extract/record_reader.h"
 #include "extract/served_group.h"
+#include "logs/record_reader.h"
 
 #include <cstddef>
 #include <string_view>

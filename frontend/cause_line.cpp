@@ -1,10 +1,10 @@
 #include "frontend/cause_line.h"
 
+#include <cctype>
 #include <cstdint>
 #include <string_view>
 
 #include "files/line_file.h"
-#include "files/record_text.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::string_view inputWords(FileRole role) {
 std::string capitalised(std::string_view words) {
     std::string text(words);
     if (!text.empty()) {
-        text.front() = upperCaseLetter(text.front());
+        text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
     }
     return text;
 }

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "extract/adif_reader.h"
-#include "files/adif_syntax.h"
 #include "files/line_ends.h"
 #include "files/line_file_error.h"
-#include "files/log_format.h"
-#include "files/record_text.h"
 #include "fuzz_support.h"
+#include "logs/adif_reader.h"
+#include "logs/adif_syntax.h"
+#include "logs/log_format.h"
+#include "logs/record_text.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "files/line_ends.h"
 #include "files/line_file.h"
 #include "files/line_file_error.h"
-#include "files/log_format.h"
 #include "fuzz_support.h"
+#include "logs/log_format.h"
 #include "reference_rules.h"
 
 namespace {

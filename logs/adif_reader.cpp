@@ -1,7 +1,7 @@
-#include "extract/adif_reader.h"
+#include "logs/adif_reader.h"
 
 #include "files/line_ends.h"
-#include "files/record_text.h"
+#include "logs/record_text.h"
 
 #include <algorithm>
 

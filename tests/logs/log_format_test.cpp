@@ -1,7 +1,7 @@
 // Telling a log's format from its first bytes, reading ADIF tags, and the line ends of ADIF
 // text as the output has them.
-#include "files/adif_syntax.h"
-#include "files/log_format.h"
+#include "logs/adif_syntax.h"
+#include "logs/log_format.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
-#include "extract/record_reader.h"
+#include "logs/open_records.h"
 
-#include "extract/adif_reader.h"
-#include "extract/cabrillo_reader.h"
+#include "logs/adif_reader.h"
+#include "logs/cabrillo_reader.h"
+#include "logs/log_format.h"
 
 std::unique_ptr<RecordReader> openRecords(LineFile& log) {
     switch (recognizeLogFormat(log)) {

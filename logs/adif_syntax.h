@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/record_text.h"
+#include "logs/record_text.h"
 
 #include <cstddef>
 #include <cstdint>

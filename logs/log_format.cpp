@@ -1,8 +1,8 @@
-#include "files/log_format.h"
+#include "logs/log_format.h"
 
-#include "files/adif_syntax.h"
 #include "files/line_ends.h"
-#include "files/record_text.h"
+#include "logs/adif_syntax.h"
+#include "logs/record_text.h"
 
 #include <algorithm>
 #include <string>

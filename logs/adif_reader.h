@@ -1,7 +1,8 @@
 #pragma once
 
-#include "extract/record_reader.h"
-#include "files/adif_syntax.h"
+#include "files/line_file.h"
+#include "logs/adif_syntax.h"
+#include "logs/record_reader.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "files/record_text.h"
+#include "logs/record_text.h"
 
 std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) {

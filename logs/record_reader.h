@@ -1,10 +1,7 @@
 #pragma once
 
-#include "extract/member_scan.h"
-#include "files/line_file.h"
-#include "files/log_format.h"
+#include "logs/record_sink.h"
 
-#include <memory>
 #include <span>
 #include <string_view>
 
@@ -32,7 +29,3 @@ class RecordReader {
     // Reads on to the end of the log and hands on what the output keeps after its records.
     virtual void readTrailer(const RecordSink& onLine, const Heartbeat& heartbeat) = 0;
 };
-
-// The reader of the open log's records, after its format was told from its first bytes; none
-// for a log read as lines. The log reads from its first byte again.
-std::unique_ptr<RecordReader> openRecords(LineFile& log);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "extract/record_reader.h"
+#include "files/line_file.h"
+#include "logs/record_reader.h"
 
 #include <cstdint>
 #include <string_view>
