@@ -32,7 +32,9 @@ function(compress_for_debian source name)
     add_custom_command(OUTPUT ${compressed}
                        COMMAND gzip -9 -n -c ${source} > ${compressed}
                        DEPENDS ${source})
-    add_custom_target(${name} ALL DEPENDS ${compressed})
+    # A target named as its file would make Make's rule depend on itself.
+    string(MAKE_C_IDENTIFIER "compress_${name}" target)
+    add_custom_target(${target} ALL DEPENDS ${compressed})
 endfunction()
 
 if(WIN32)
