@@ -175,7 +175,7 @@ const LogRecord* AdifReader::next() {
     }
     take(at);
     tag.end -= at;
-    call_ = mode_ = submode_ = {};
+    call_ = mode_ = submode_ = band_ = freq_ = date_ = {};
     for (;;) {
         // A specifier: note the fields that the match looks at, pass over its data.
         Span* field = fieldFor(tag.name);
@@ -207,9 +207,13 @@ AdifReader::Span* AdifReader::fieldFor(std::string_view name) {
     case 4:
         return AdifSyntax::isName(name, "CALL")   ? &call_
                : AdifSyntax::isName(name, "MODE") ? &mode_
+               : AdifSyntax::isName(name, "BAND") ? &band_
+               : AdifSyntax::isName(name, "FREQ") ? &freq_
                                                   : nullptr;
     case 7:
         return AdifSyntax::isName(name, "SUBMODE") ? &submode_ : nullptr;
+    case 8:
+        return AdifSyntax::isName(name, "QSO_DATE") ? &date_ : nullptr;
     default:
         return nullptr;
     }
@@ -235,6 +239,9 @@ const LogRecord* AdifReader::finish(std::size_t end) {
     }
     record_.calls = std::span(calls_).first(calls);
     record_.modes = std::span(modes_).first(modes);
+    record_.band = value(band_);
+    record_.freq = value(freq_);
+    record_.date = value(date_);
     take(end);
     return &record_;
 }

@@ -13,7 +13,8 @@
 // <EOR>, whose data is read by its length and may hold any byte. Text outside the specifiers
 // is passed over, also a `<` that starts no well-formed tag and tags without a length. A
 // record is a contact with the value of its first CALL field, and is held to a mode filter by
-// its first MODE and SUBMODE fields, all with blanks at their ends removed. The output keeps
+// its first MODE and SUBMODE fields, all with blanks at their ends removed; its first BAND,
+// FREQ and QSO_DATE fields are given the same way. The output keeps
 // the header and each record from its first specifier to its <EOR>, line ends outside the
 // data as CR LF.
 class AdifReader final : public RecordReader {
@@ -48,6 +49,9 @@ class AdifReader final : public RecordReader {
     Span call_;
     Span mode_;
     Span submode_;
+    Span band_;
+    Span freq_;
+    Span date_;
     std::string_view recordBytes_;
     std::array<std::string_view, 1> calls_;
     std::array<std::string_view, 2> modes_;

@@ -10,8 +10,11 @@
 
 namespace {
 
-// The fields of a QSO line up to the mode, and the fields after the sent call.
+// The fields of a QSO line: frequency, mode and date after QSO:, and the fields after the
+// sent call.
+constexpr std::size_t frequencyField = 1;
 constexpr std::size_t modeField = 2;
+constexpr std::size_t dateField = 3;
 constexpr std::size_t firstReceivedField = 6;
 
 // The line's blank bytes from `from`, at most 64 of them, as bits. Eight bytes at a time: the
@@ -146,6 +149,11 @@ const LogRecord* CabrilloReader::next() {
                                                        : std::span<const std::string_view>();
     record_.modes = fields.size() > modeField ? fields.subspan(modeField, 1)
                                               : std::span<const std::string_view>();
+    const auto field = [&](std::size_t index) {
+        return index < fields.size() ? fields[index] : std::string_view();
+    };
+    record_.freq = field(frequencyField);
+    record_.date = field(dateField);
     return &record_;
 }
 

@@ -5,11 +5,15 @@
 #include <span>
 #include <string_view>
 
-// One contact of a log read as records: what the member match and the mode filter look at.
-// The views are valid until the reader's next call.
+// One contact of a log read as records: what the member match and the mode filter look at, and
+// the raw texts that its band and date are told from (empty where the record has none; values
+// without the blanks at their ends). The views are valid until the reader's next call.
 struct LogRecord {
     std::span<const std::string_view> calls; // the texts that may name the worked station
     std::span<const std::string_view> modes; // the texts that a mode filter is held to
+    std::string_view band;                   // ADIF: BAND
+    std::string_view freq;                   // ADIF: FREQ (MHz); Cabrillo: the frequency field
+    std::string_view date;                   // ADIF: QSO_DATE; Cabrillo: the date field
 };
 
 // Reads an open log as records of one format, from its first byte: first the header, then
