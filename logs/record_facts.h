@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What the award jobs tell of a record from its raw texts: the band it was made on, its mode
+// and its day. A text that tells nothing gives noBand, an empty mode or noDay.
+
+// A band by its place in ADIF's band table, lowest first; Cabrillo's LIGHT comes last.
+using Band = std::uint8_t;
+inline constexpr Band noBand = 0xFF;
+inline constexpr Band bandCount = 34;
+
+// The band's name as ADIF writes it ("20m", "70cm"), or "light".
+std::string_view bandName(Band band);
+
+// ADIF: the BAND field's band (its name in any case) or, when it names none, the band whose
+// edges (both included) hold the FREQ field's megahertz.
+Band adifBand(std::string_view band, std::string_view freq);
+
+// Cabrillo's frequency field: kilohertz, or one of the designators of the bands above 30 MHz
+// (50, 144, 1.2G ... LIGHT, any case).
+Band cabrilloBand(std::string_view frequency);
+
+// The mode as the jobs compare and list it: in upper case.
+std::string modeText(std::string_view mode);
+
+// A day as the number YYYYMMDD.
+using Day = std::uint32_t;
+inline constexpr Day noDay = 0;
+
+// A date written YYYYMMDD (ADIF) or YYYY-MM-DD (Cabrillo); noDay for any other text.
+Day dayOf(std::string_view date);
+
+// The day as YYYY-MM-DD.
+std::string dayText(Day day);
