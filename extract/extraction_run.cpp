@@ -2,9 +2,10 @@
 
 #include "extract/group_scan.h"
 #include "extract/job_run.h"
+#include "extract/line_source.h"
 #include "extract/list_ahead.h"
 #include "extract/member_scan.h"
-#include "extract/record_scan.h"
+#include "extract/record_source.h"
 #include "logs/open_records.h"
 
 #include <algorithm>
@@ -24,11 +25,14 @@ void reopenLog(const JobRun& run, LineFile& handle, LineFile& other) {
     run.openLog(handle);
 }
 
-// Each served member of a group after the first, in its own pass of the member loop. Returns
-// how many members were served.
-template <class Scan>
-std::size_t replayGroup(JobRun& run, const std::vector<std::string_view>& group, Scan& scan,
-                        LineFile& scanLog, LineFile& replayLog) {
+// One scan of the log for the group through the source, then each served member after the
+// first in its own pass of the member loop. Returns how many members were served.
+template <class Source>
+std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& limits,
+                       const std::vector<std::string_view>& group, Source&& source,
+                       LineFile& scanLog, LineFile& replayLog) {
+    GroupScan scan(source.members(), job.uniqueOnly, limits.keptLineBytes);
+    scan.run(source, run.writer(), run.heartbeat());
     for (std::size_t member = 1; member < scan.servedMembers(); ++member) {
         reopenLog(run, replayLog, scanLog);
         run.announce(group[member]);
@@ -38,23 +42,22 @@ std::size_t replayGroup(JobRun& run, const std::vector<std::string_view>& group,
 }
 
 // One scan of the log from scanLog for the group, as lines or, when records is not null, as
-// records; then the replays. Returns how many members were served.
-std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& limits,
-                       const std::vector<std::string_view>& group, RecordReader* records,
-                       LineFile& scanLog, LineFile& replayLog) {
+// records; a single member of a log read as lines has a pass of its own. Returns how many
+// members were served.
+std::size_t scanGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& limits,
+                      const std::vector<std::string_view>& group, RecordReader* records,
+                      LineFile& scanLog, LineFile& replayLog) {
     if (records != nullptr) {
-        RecordScan scan(group, job.modeFilter, job.uniqueOnly, limits.recordBytes);
-        scan.run(*records, run.writer(), run.heartbeat());
-        return replayGroup(run, group, scan, scanLog, replayLog);
+        return serveGroup(run, job, limits, group, RecordSource(*records, group, job.modeFilter),
+                          scanLog, replayLog);
     }
     if (group.size() == 1) {
         findMemberRecords(scanLog, group[0], job.modeFilter, job.uniqueOnly, run.writer(),
                           run.heartbeat());
         return 1;
     }
-    GroupScan scan(group, job.modeFilter, job.uniqueOnly, limits.recordBytes);
-    scan.run(scanLog, run.writer(), run.heartbeat());
-    return replayGroup(run, group, scan, scanLog, replayLog);
+    return serveGroup(run, job, limits, group, LineSource(scanLog, group, job.modeFilter), scanLog,
+                      replayLog);
 }
 
 } // namespace
@@ -75,21 +78,21 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
         const std::unique_ptr<RecordReader> records =
             job.logsAsLines ? nullptr : openRecords(scanLog);
         if (records) {
-            records->readHeader(headerWritten ? passOver : run.frameWriter(), run.heartbeat());
+            records->readHeader(headerWritten ? passOver : run.headerWriter(), run.heartbeat());
             headerWritten = true;
         }
         ahead.fill(groupSize, limits.memberBytes);
         if (ahead.empty()) {
             ahead.finish();
             if (records) {
-                records->readTrailer(run.frameWriter(), run.heartbeat());
+                records->readTrailer(run.headerWriter(), run.heartbeat());
             }
             break;
         }
         const std::vector<std::string_view> group = ahead.front(groupSize);
         run.announce(group[0]);
         const std::size_t served =
-            serveGroup(run, job, limits, group, records.get(), scanLog, replayLog);
+            scanGroup(run, job, limits, group, records.get(), scanLog, replayLog);
         ahead.drop(served);
         groupSize = std::min(limits.groupMembers, 2 * served);
         reopenLog(run, scanLog, replayLog);

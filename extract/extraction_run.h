@@ -9,9 +9,9 @@
 // the run writes the same output and makes the same reports; they bound the time between two
 // reports and the memory that a group takes.
 struct ScanLimits {
-    std::size_t groupMembers = 1 << 17; // the most members that one scan serves
-    std::size_t memberBytes = 8 << 20;  // the most bytes of member texts read ahead
-    std::size_t recordBytes = 32 << 20; // lines kept in memory for the replay
+    std::size_t groupMembers = 1 << 17;   // the most members that one scan serves
+    std::size_t memberBytes = 8 << 20;    // the most bytes of member texts read ahead
+    std::size_t keptLineBytes = 32 << 20; // kept lines in memory for the replay
     std::size_t logBlockSize = LineFile::defaultBlockSize;
 };
 

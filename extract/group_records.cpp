@@ -17,6 +17,14 @@ constexpr std::size_t linesPerBlock = 1024;
 // spill and per member, and room for the longest line.
 constexpr std::size_t scratchBlock = std::size_t{1} << 20;
 
+// A failure of the scratch file as the user is told of it.
+[[noreturn]] void failOnScratch(const std::string& reason) {
+    LineFileError failure(reason);
+    failure.cause().role = FileRole::scratch;
+    failure.cause().operation = FileOperation::reading;
+    throw failure;
+}
+
 } // namespace
 
 GroupRecords::GroupRecords(std::size_t members, std::size_t byteBound)
@@ -193,6 +201,16 @@ void GroupRecords::replay(std::size_t member, const RecordSink& onRecord,
     }
 }
 
+std::size_t GroupRecords::readScratch(std::int64_t offset, char* into, std::size_t count) {
+    try {
+        return scratch_.readAt(offset, into, count);
+    } catch (LineFileError& failure) {
+        failure.cause().role = FileRole::scratch;
+        failure.cause().operation = FileOperation::reading;
+        throw;
+    }
+}
+
 // Reads a run back a block at a time; a line that a block cuts is moved to the front and
 // completed by the next read.
 template <typename HandOn> void GroupRecords::readRun(const Run& run, const HandOn& handOn) {
@@ -201,10 +219,10 @@ template <typename HandOn> void GroupRecords::readRun(const Run& run, const Hand
     std::size_t held = 0;
     while (read < run.bytes) {
         const std::size_t wanted = std::min<std::uint64_t>(scratchBlock - held, run.bytes - read);
-        const std::size_t got = scratch_.readAt(run.offset + static_cast<std::int64_t>(read),
-                                                readBuffer_.data() + held, wanted);
+        const std::size_t got = readScratch(run.offset + static_cast<std::int64_t>(read),
+                                            readBuffer_.data() + held, wanted);
         if (got == 0) {
-            throw LineFileError("the scratch file ended early");
+            failOnScratch("the scratch file ended early");
         }
         read += got;
         held += got;
@@ -220,6 +238,6 @@ template <typename HandOn> void GroupRecords::readRun(const Run& run, const Hand
         held -= at;
     }
     if (held != 0) {
-        throw LineFileError("the scratch file holds a cut line");
+        failOnScratch("the scratch file holds a cut line");
     }
 }

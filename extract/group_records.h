@@ -58,6 +58,7 @@ class GroupRecords {
     Header headerAt(std::size_t at) const;
     std::string_view lineAt(std::size_t at) const;
     template <typename HandOn> void readRun(const Run& run, const HandOn& handOn);
+    std::size_t readScratch(std::int64_t offset, char* into, std::size_t count);
 
     std::size_t bound_;
     std::size_t members_;

@@ -31,8 +31,9 @@ class JobRun {
 
     // Writes an accepted line to the output and counts it.
     const RecordSink& writer() const { return writeRecord_; }
-    // Writes a line of the log's own that frames the records (a header), without counting it.
-    const RecordSink& frameWriter() const { return writeFrame_; }
+    // Writes a line of the log's own before or after its records (a header, a trailer),
+    // without counting it.
+    const RecordSink& headerWriter() const { return writeHeader_; }
     // Reports a block of work done.
     const Heartbeat& heartbeat() const { return heartbeat_; }
 
@@ -61,6 +62,6 @@ class JobRun {
         output_.writeLine(line);
         ++count_.linesWritten;
     };
-    const RecordSink writeFrame_ = [this](std::string_view line) { output_.writeLine(line); };
+    const RecordSink writeHeader_ = [this](std::string_view line) { output_.writeLine(line); };
     const Heartbeat heartbeat_ = [this] { report_.heartbeat(); };
 };

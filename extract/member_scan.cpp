@@ -45,7 +45,7 @@ void findMemberRecords(LineFile& log, std::string_view member, std::string_view 
             const std::string_view line = lineAround(text, from);
             const std::size_t at = text.data() + from - line.data();
             if (MatchRules::acceptsOccurrence(line, at, member.size(), modeFilter)) {
-                onRecord(recordBytes(lines, text, line));
+                onRecord(withByteOrderMark(lines, text, line));
                 if (uniqueOnly) {
                     return;
                 }
@@ -55,7 +55,8 @@ void findMemberRecords(LineFile& log, std::string_view member, std::string_view 
     }
 }
 
-std::string_view recordBytes(std::string_view lines, std::string_view text, std::string_view line) {
+std::string_view withByteOrderMark(std::string_view lines, std::string_view text,
+                                   std::string_view line) {
     if (line.data() != text.data()) {
         return line;
     }

@@ -16,4 +16,5 @@ void findMemberRecords(LineFile& log, std::string_view member, std::string_view 
 
 // The bytes of a line found in text, the part of lines after a byte-order mark: the first line
 // gets the mark back, since a line is copied with the bytes it has.
-std::string_view recordBytes(std::string_view lines, std::string_view text, std::string_view line);
+std::string_view withByteOrderMark(std::string_view lines, std::string_view text,
+                                   std::string_view line);

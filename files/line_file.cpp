@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::size_t pageSize = 4096;
 // Room before the block for the start of a line that the block goes on with.
-constexpr std::size_t keptRoom = 8 * pageSize;
-static_assert(keptRoom >= LineFile::maxLineLength);
+constexpr std::size_t lineStartRoom = 8 * pageSize;
+static_assert(lineStartRoom >= LineFile::maxLineLength);
 
 std::string pathFor(std::string_view name) {
     std::optional<std::string> path = usableFileName(name);
@@ -79,7 +79,7 @@ void LineFile::openForReading(std::string_view name, const std::optional<FileIde
         }
         if (!buffer_) {
             buffer_.reset(static_cast<char*>(
-                ::operator new[](keptRoom + blockSize_, std::align_val_t{pageSize})));
+                ::operator new[](lineStartRoom + blockSize_, std::align_val_t{pageSize})));
         }
         startReading(std::move(file));
     });
@@ -139,9 +139,9 @@ bool LineFile::fillBuffer() {
     // The unread bytes (a partial line) go right before the block, so that every read starts
     // on a page boundary: the file system copies faster to an aligned destination.
     const std::size_t unread = filled_ - next_;
-    std::memmove(buffer_.get() + keptRoom - unread, buffer_.get() + next_, unread);
-    next_ = keptRoom - unread;
-    filled_ = keptRoom;
+    std::memmove(buffer_.get() + lineStartRoom - unread, buffer_.get() + next_, unread);
+    next_ = lineStartRoom - unread;
+    filled_ = lineStartRoom;
     char* block = buffer_.get() + filled_;
     std::size_t count = file_.read(block, blockSize_);
     const char* mark = findByte(block, count, endOfDataMark);

@@ -12,6 +12,12 @@
 #include <string>
 #include <string_view>
 
+// A file that the output may not be, and which of the job's files it is.
+struct InputFile {
+    FileIdentity identity;
+    FileRole role = FileRole::none;
+};
+
 // A text file opened by name, read or written one line at a time. Lines are byte strings; a
 // carriage return, a line feed, or the two together end a line; byte 26 ends the data. Only
 // regular files open (and new names for writing): a pipe, socket, terminal or other device
@@ -20,12 +26,6 @@
 //
 // A failure's cause names the file's role, its name as given, what was being done and, for the
 // output, the lines it holds; a line over the limit is told by its number.
-// A file that the output may not be, and which of the job's files it is.
-struct InputFile {
-    FileIdentity identity;
-    FileRole role = FileRole::file;
-};
-
 class LineFile {
   public:
     static constexpr std::size_t defaultBlockSize = std::size_t{64} * 1024;
@@ -33,7 +33,7 @@ class LineFile {
 
     // blockSize: bytes asked of the file system per read (tests use small blocks); role: which
     // of the job's files it is, for the causes of its failures.
-    explicit LineFile(std::size_t blockSize = defaultBlockSize, FileRole role = FileRole::file);
+    explicit LineFile(std::size_t blockSize = defaultBlockSize, FileRole role = FileRole::none);
     ~LineFile();
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-// Which of the job's files a LineFile is: the log, the membership list, the output, or none of
-// them.
-enum class FileRole { file, log, list, output };
+// Which file failed: one of the job's files (the log, the membership list, the output), the
+// scratch file that a run keeps lines in, or none of them.
+enum class FileRole { none, log, list, output, scratch };
 
 // What was being done with the file when it failed.
 enum class FileOperation { opening, reading, writing, closing };
@@ -42,12 +42,12 @@ enum class FileProblem {
 // What the user is told of a failure: which file, its name as it was given, why, and what the
 // message needs beside that.
 struct FileCause {
-    FileRole role = FileRole::file;
+    FileRole role = FileRole::none;
     std::string name;
     FileOperation operation = FileOperation::opening;
     FileProblem problem = FileProblem::other;
     std::string systemReason;        // the system's words, for FileProblem::other
-    FileRole input = FileRole::file; // outputIsInput: the input that the output is
+    FileRole input = FileRole::none; // outputIsInput: the input that the output is
     std::uint64_t lineNumber = 0;    // the line over the limit, or the record's (1 = the first)
     std::uint64_t linesWritten = 0;  // the output: its whole lines when it failed
 };

@@ -29,7 +29,8 @@ std::string_view roleWords(FileRole role) {
         return "the membership list";
     case FileRole::output:
         return "the output file";
-    case FileRole::file:
+    case FileRole::none:
+    case FileRole::scratch:
         break;
     }
     return "the file";
@@ -112,7 +113,7 @@ std::string reasonOf(const FileCause& cause) {
 
 std::string causeLine(const FileCause& cause) {
     const std::string role(roleWords(cause.role));
-    if (cause.role == FileRole::file && cause.name.empty()) {
+    if (cause.role == FileRole::scratch) {
         return "Cannot " + std::string(verbOf(cause)) + " a temporary file: " + reasonOf(cause) +
                ".";
     }

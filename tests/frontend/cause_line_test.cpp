@@ -62,7 +62,7 @@ FileCause longRecord(std::uint64_t lineNumber) {
 
 // A file of the program's own, which has no name for the user.
 FileCause scratchFile(const char* reason) {
-    FileCause c = cause(FileRole::file, "", FileOperation::reading, FileProblem::other);
+    FileCause c = cause(FileRole::scratch, "", FileOperation::reading, FileProblem::other);
     c.systemReason = reason;
     return c;
 }

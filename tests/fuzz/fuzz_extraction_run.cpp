@@ -27,11 +27,11 @@ std::string readAll(const std::string& path) {
 ScanLimits limitsFrom(std::uint8_t choice, bool longLines, std::uint8_t blockChoice) {
     constexpr std::size_t groupMembers[] = {1, 2, 3, 1 << 15};
     constexpr std::size_t memberBytes[] = {1, 6, 40, 16 << 20};
-    constexpr std::size_t recordBytes[] = {1, 50, 400, 40 << 20};
+    constexpr std::size_t keptLineBytes[] = {1, 50, 400, 40 << 20};
     ScanLimits limits;
     limits.groupMembers = groupMembers[choice & 3];
     limits.memberBytes = memberBytes[choice >> 2 & 3];
-    limits.recordBytes = recordBytes[choice >> 4 & 3];
+    limits.keptLineBytes = keptLineBytes[choice >> 4 & 3];
     limits.logBlockSize = blockSizeFrom(blockChoice, longLines);
     return limits;
 }

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The second member's lines pass the bound of kept lines: kept in a scratch file, or
         // without one left to a scan of its own; either way the log is opened again for it.
-        Reopening{"KeptLinesPastTheBound", limitsWith([](ScanLimits& l) { l.recordBytes = 8; }),
+        Reopening{"KeptLinesPastTheBound", limitsWith([](ScanLimits& l) { l.keptLineBytes = 8; }),
                   true},
         Reopening{"NextGroup", limitsWith([](ScanLimits& l) { l.groupMembers = 1; }), true},
         // Served by the first member's scan, the second still opens the log for its replay.

@@ -1,0 +1,17 @@
+#include "extract/record_source.h"
+
+bool RecordSource::next(const AcceptedLine& onAccepted) {
+    const LogRecord* record = reader_.next();
+    if (record == nullptr) {
+        return false;
+    }
+    writtenTaken_ = false;
+    matcher_.match(*record, [this, &onAccepted](std::size_t member) {
+        if (!writtenTaken_) {
+            written_ = reader_.written();
+            writtenTaken_ = true;
+        }
+        onAccepted(member, written_);
+    });
+    return true;
+}

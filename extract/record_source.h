@@ -1,0 +1,35 @@
+#pragma once
+
+#include "extract/group_matcher.h"
+#include "extract/record_matcher.h"
+#include "logs/record_reader.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+// A log's records for a GroupScan, one record a step, matched by a RecordMatcher; an accepted
+// record is reported as the output has it.
+class RecordSource {
+  public:
+    // Records read between two heartbeats: about a block of the log.
+    static constexpr std::size_t stepsPerHeartbeat = 256;
+
+    // The texts and the mode filter must outlive the source. The reader reads on from where it
+    // stands.
+    RecordSource(RecordReader& reader, const std::vector<std::string_view>& members,
+                 std::string_view modeFilter)
+        : reader_(reader), matcher_(members, modeFilter) {}
+
+    std::size_t members() const { return matcher_.members(); }
+    void retire(std::size_t member) { matcher_.retire(member); }
+    // Reads the next record.
+    bool next(const AcceptedLine& onAccepted);
+
+  private:
+    RecordReader& reader_;
+    RecordMatcher matcher_;
+    // The record read, as the output has it: taken from the reader at its first acceptance.
+    std::string_view written_;
+    bool writtenTaken_ = false;
+};
