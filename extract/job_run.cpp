@@ -8,6 +8,9 @@ JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
     list_.skipByteOrderMark();
     expectedLines_ = static_cast<float>(list_.sizeInBytes()) / 7.0F;
     log.openForReading(logName_);
+    // The log's first block (the bytes its format is told from) is read before the output is
+    // opened: a log that opens but cannot be read leaves an earlier output as it was.
+    log.atEnd();
     const InputFile inputs[] = {{list_.identity(), FileRole::list},
                                 {log.identity(), FileRole::log}};
     output_.openForWriting(job.outName, inputs);

@@ -10,10 +10,10 @@
 // What every form of the run shares: the list and the output, the counts and the reports.
 class JobRun {
   public:
-    // Opens the list, then the log on `log` at its first byte (for the first scan), then the
-    // output, and reports the start. A log that cannot be read fails before the output is
-    // created or emptied; so does an output that is the open list or the open log. The
-    // observer may be null.
+    // Opens the list, then the log on `log` at its first byte (for the first scan), reading its
+    // first block, then the output, and reports the start. A log that cannot be opened or read
+    // fails before the output is created or emptied; so does an output that is the open list or
+    // the open log. The observer may be null.
     JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log);
     JobRun(const JobRun&) = delete;
     JobRun& operator=(const JobRun&) = delete;

@@ -235,16 +235,39 @@ TEST_F(ExtractionRunTest, AMissingListFailsBeforeTheOutputIsTouched) {
     EXPECT_FALSE(dir.exists("out.txt"));
 }
 
-// The log is opened before the output: a log that cannot be read leaves an earlier output as
-// it was, and creates none.
-TEST_F(ExtractionRunTest, AMissingLogFailsBeforeTheRunScreenAndTheOutput) {
+// The log is opened and its first block read before the output: a log that cannot be opened,
+// or opens but cannot be read (this process's memory at address 0 gives an I/O error), leaves
+// an earlier output as it was, and creates none.
+TEST_F(ExtractionRunTest, ALogThatCannotBeReadFailsBeforeTheRunScreenAndTheOutput) {
+    const struct {
+        const char* name;
+        std::string log;
+        FileOperation operation;
+    } cases[] = {
+        {"missing", dir.path("no-log.txt"), FileOperation::opening},
+        {"unreadable", "/proc/self/mem", FileOperation::reading},
+    };
     dir.write("list.txt", "Q1AB\r\n");
-    EXPECT_THROW(runExtraction(job, &observer), LineFileError);
-    EXPECT_EQ(observer.trace, Trace{});
-    EXPECT_FALSE(dir.exists("out.txt"));
-    dir.write("out.txt", "old output\r\n");
-    EXPECT_THROW(runExtraction(job, &observer), LineFileError);
-    EXPECT_EQ(output(), "old output\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool asLines : {false, true}) {
+            job.logName = c.log;
+            job.logsAsLines = asLines;
+            std::filesystem::remove(dir.path("out.txt"));
+            try {
+                runExtraction(job, &observer);
+                ADD_FAILURE() << "the run did not fail";
+            } catch (const LineFileError& failure) {
+                EXPECT_EQ(failure.cause().role, FileRole::log);
+                EXPECT_EQ(failure.cause().operation, c.operation);
+            }
+            EXPECT_EQ(observer.trace, Trace{});
+            EXPECT_FALSE(dir.exists("out.txt"));
+            dir.write("out.txt", "old output\r\n");
+            EXPECT_THROW(runExtraction(job, &observer), LineFileError);
+            EXPECT_EQ(output(), "old output\r\n");
+        }
+    }
 }
 
 TEST_F(ExtractionRunTest, AFailureMidRunKeepsTheLinesWrittenBeforeIt) {
