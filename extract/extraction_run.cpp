@@ -9,6 +9,7 @@
 #include "logs/open_records.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,16 @@ std::size_t scanGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& l
                       replayLog);
 }
 
+// The call that each member is looked for by.
+std::vector<std::string_view> firstCalls(std::span<const Member> members) {
+    std::vector<std::string_view> calls;
+    calls.reserve(members.size());
+    for (const Member& member : members) {
+        calls.emplace_back(member.calls.front());
+    }
+    return calls;
+}
+
 } // namespace
 
 RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const ScanLimits& limits) {
@@ -89,7 +100,7 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
             }
             break;
         }
-        const std::vector<std::string_view> group = ahead.front(groupSize);
+        const std::vector<std::string_view> group = firstCalls(ahead.front(groupSize));
         run.announce(group[0]);
         const std::size_t served =
             scanGroup(run, job, limits, group, records.get(), scanLog, replayLog);

@@ -3,13 +3,15 @@
 #include "files/line_file_error.h"
 
 #include <algorithm>
+#include <string>
 
 std::string_view memberOf(std::string_view listLine) {
-    const std::size_t first = listLine.find_first_not_of(' ');
+    constexpr std::string_view blanks = " \t";
+    const std::size_t first = listLine.find_first_not_of(blanks);
     if (first == std::string_view::npos) {
         return {};
     }
-    return listLine.substr(first, listLine.find_last_not_of(' ') - first + 1);
+    return listLine.substr(first, listLine.find_last_not_of(blanks) - first + 1);
 }
 
 void ListAhead::fill(std::size_t members, std::size_t bytes) {
@@ -18,8 +20,10 @@ void ListAhead::fill(std::size_t members, std::size_t bytes) {
             if (list_.atEnd()) {
                 ended_ = true;
             } else {
-                members_.emplace_back(memberOf(list_.readLine()));
-                bytes_ += members_.back().size();
+                const std::string line = list_.readLine();
+                Member& member = members_.emplace_back();
+                member.calls.emplace_back(memberOf(line));
+                bytes_ += member.bytes();
             }
         }
     } catch (const LineFileError&) {
@@ -27,16 +31,16 @@ void ListAhead::fill(std::size_t members, std::size_t bytes) {
     }
 }
 
-std::vector<std::string_view> ListAhead::front(std::size_t count) const {
-    count = std::min(count, members_.size());
-    return {members_.begin(), members_.begin() + static_cast<std::ptrdiff_t>(count)};
+std::span<const Member> ListAhead::front(std::size_t count) const {
+    return std::span<const Member>(members_).first(std::min(count, members_.size()));
 }
 
 void ListAhead::drop(std::size_t count) {
-    for (; count > 0; --count) {
-        bytes_ -= members_.front().size();
-        members_.pop_front();
+    const auto end = members_.begin() + static_cast<std::ptrdiff_t>(count);
+    for (auto member = members_.begin(); member != end; ++member) {
+        bytes_ -= member->bytes();
     }
+    members_.erase(members_.begin(), end);
 }
 
 void ListAhead::finish() const {

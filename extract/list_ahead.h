@@ -1,15 +1,15 @@
 #pragma once
 
 #include "files/line_file.h"
+#include "logs/member.h"
 
 #include <cstddef>
-#include <deque>
 #include <exception>
-#include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
-// The callsign of a list line: spaces (and only spaces) removed at both ends.
+// The callsign of a plain list line: blanks (spaces and tabs) removed at both ends.
 std::string_view memberOf(std::string_view listLine);
 
 // The membership list read ahead of the run: the members of the next list lines, and what
@@ -23,8 +23,8 @@ class ListAhead {
     // list ends or fails first. Never fails.
     void fill(std::size_t members, std::size_t bytes);
     bool empty() const { return members_.empty(); }
-    // The first members waiting, at most `count`; valid until they are dropped.
-    std::vector<std::string_view> front(std::size_t count) const;
+    // The first members waiting, at most `count`; valid until the next fill or drop.
+    std::span<const Member> front(std::size_t count) const;
     void drop(std::size_t count);
     // What follows the last member read: returns at the end of the list, fails as reading the
     // list failed.
@@ -32,7 +32,7 @@ class ListAhead {
 
   private:
     LineFile& list_;
-    std::deque<std::string> members_;
+    std::vector<Member> members_;
     std::size_t bytes_ = 0;
     bool ended_ = false;
     std::exception_ptr failure_;

@@ -180,14 +180,15 @@ TEST_F(ExtractionRunTest, AnEmptyLogFindsNothingForEveryMember) {
     EXPECT_EQ(output(), "");
 }
 
-TEST_F(ExtractionRunTest, OnlySpacesAroundACallsignAreRemoved) {
-    writeInputs("Q1AB 599\r\nQ2CD 599\r\nQ2CD\t599\r\nQ3EF 599\r\nQ9ZZ\tQ3EF 579\r\n",
-                "  Q1AB  \r\nQ2CD\t\r\n \tQ3EF \r\n");
+TEST_F(ExtractionRunTest, SpacesAndTabsAroundACallsignAreRemovedAndOnlyThere) {
+    writeInputs("Q1AB 599\r\nQ2CD 599\r\nQ3EF\t599\r\nQ4GH 599\r\nQ4\tGH 579\r\n",
+                "  Q1AB  \r\nQ2CD\t\r\n \tQ3EF \t\r\nQ4\tGH\r\n");
     runExtraction(job, &observer);
     EXPECT_EQ(observer.trace.at(1), RecordingObserver::taken("Q1AB", 0));
-    EXPECT_EQ(observer.trace.at(3), RecordingObserver::taken("Q2CD\t", 1));
-    EXPECT_EQ(observer.trace.at(5), RecordingObserver::taken("\tQ3EF", 2));
-    EXPECT_EQ(output(), "Q1AB 599\r\nQ2CD\t599\r\nQ9ZZ\tQ3EF 579\r\n");
+    EXPECT_EQ(observer.trace.at(3), RecordingObserver::taken("Q2CD", 1));
+    EXPECT_EQ(observer.trace.at(5), RecordingObserver::taken("Q3EF", 2));
+    EXPECT_EQ(observer.trace.at(7), RecordingObserver::taken("Q4\tGH", 3));
+    EXPECT_EQ(output(), "Q1AB 599\r\nQ2CD 599\r\nQ3EF\t599\r\nQ4\tGH 579\r\n");
 }
 
 TEST_F(ExtractionRunTest, TheEndOfDataMarkEndsTheLogForEveryMemberAndEndsTheList) {

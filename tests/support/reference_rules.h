@@ -82,13 +82,13 @@ inline bool accepts(std::string_view line, std::string_view member, std::string_
     return mode.empty() || leftmost(line, mode) != std::string_view::npos;
 }
 
-// A list line without the spaces at both ends.
+// A list line without the spaces and tabs at both ends.
 inline std::string memberOf(const std::string& listLine) {
-    const std::size_t first = listLine.find_first_not_of(' ');
+    const std::size_t first = listLine.find_first_not_of(" \t");
     if (first == std::string::npos) {
         return {};
     }
-    return listLine.substr(first, listLine.find_last_not_of(' ') - first + 1);
+    return listLine.substr(first, listLine.find_last_not_of(" \t") - first + 1);
 }
 
 // A whole run over the contents of a log and a list: the output file's bytes and whether the
