@@ -74,7 +74,7 @@ void LineFile::openForReading(std::string_view name, const std::optional<FileIde
     described(FileOperation::opening, [&] {
         path_ = pathFor(name);
         SystemFile file = SystemFile::openForReading(path_);
-        if (file.identity() == output) {
+        if (output && file.isHeldForWriting(*output)) {
             throw LineFileError(FileProblem::isTheOutput, "the file to read is the output file");
         }
         if (!buffer_) {

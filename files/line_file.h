@@ -39,9 +39,9 @@ class LineFile {
     LineFile& operator=(const LineFile&) = delete;
 
     // Opens an existing file at its first byte. Fails, leaving it closed, when the file opened
-    // is `output` (the output of the run, to which the name may have come to lead): a run never
-    // reads what it writes. Nothing is read before the first call that needs a byte: a handle
-    // that is only opened costs no read.
+    // is `output` (the output of the run, open for writing, to which the name may have come to
+    // lead): a run never reads what it writes. Nothing is read before the first call that needs a
+    // byte: a handle that is only opened costs no read.
     void openForReading(std::string_view name,
                         const std::optional<FileIdentity>& output = std::nullopt);
     // Opens an existing file, or creates a missing one, and then empties it. Fails, leaving the

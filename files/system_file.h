@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,18 +19,22 @@ class SystemFile {
     // Closes the file, ignoring any failure.
     ~SystemFile();
     SystemFile(SystemFile&& other) noexcept
-        : handle_(std::exchange(other.handle_, noHandle)), identity_(other.identity_) {}
+        : handle_(std::exchange(other.handle_, noHandle)), identity_(other.identity_),
+          writtenByNone_(other.writtenByNone_), nonBlocking_(other.nonBlocking_) {}
     // The other closes what this held.
     SystemFile& operator=(SystemFile&& other) noexcept {
         std::swap(handle_, other.handle_);
         std::swap(identity_, other.identity_);
+        std::swap(writtenByNone_, other.writtenByNone_);
+        std::swap(nonBlocking_, other.nonBlocking_);
         return *this;
     }
     SystemFile(const SystemFile&) = delete;
     SystemFile& operator=(const SystemFile&) = delete;
 
     // An existing regular file, at its first byte; other programs may read and write it
-    // meanwhile.
+    // meanwhile. Nothing waits for another program: the first read makes the file's reads wait
+    // for the file system as usual.
     static SystemFile openForReading(const std::string& path);
     // An existing regular file, or a new empty one when none of that name exists; nothing in
     // it is changed.
@@ -56,8 +61,14 @@ class SystemFile {
     void rewind();
 
     std::int64_t size() const;
-    // Taken from the open file when it was opened.
-    FileIdentity identity() const { return identity_; }
+    // Which file is open; asked of the open file, once.
+    FileIdentity identity() const;
+    // Whether this file, opened for reading, is the file of `written`, which the program holds
+    // open for writing. Where the open itself tells that no handle had the file open for
+    // writing, that answers it without asking the identity.
+    bool isHeldForWriting(const FileIdentity& written) const {
+        return !writtenByNone_ && identity() == written;
+    }
 
     // Releases the file; it is released also when the file system reports a failure.
     void close();
@@ -67,7 +78,9 @@ class SystemFile {
 
     static constexpr std::intptr_t noHandle = -1;
     std::intptr_t handle_ = noHandle; // the descriptor (Unix) or the HANDLE (Windows)
-    FileIdentity identity_;
+    mutable std::optional<FileIdentity> identity_;
+    bool writtenByNone_ = false; // no handle had the file open for writing at the open
+    bool nonBlocking_ = false;   // reads do not wait yet (Unix)
 };
 
 // The first `byte` in [begin, begin + count), or nullptr when there is none: what the C

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -114,18 +115,28 @@ int openFile(const std::string& path, int flags) {
     return fd;
 }
 
-// Refuses anything but a regular file, then lets reads and writes wait again as usual. The
-// file was opened with no status flag but O_NONBLOCK, so clearing them all clears just it.
-// Returns the file's identity, from the same look at it.
+// Refuses anything but a regular file. Returns the file's identity, from the same look at it.
 FileIdentity requireRegularFile(int fd) {
     const struct stat status = statusOf(fd);
     if (!S_ISREG(status.st_mode)) {
         throw LineFileError(kindOf(status.st_mode), "not a regular file");
     }
+    return identityOf(status);
+}
+
+// Lets reads and writes wait again as usual. The file was opened with no status flag but
+// O_NONBLOCK, so clearing them all clears just it.
+void clearNonBlocking(int fd) {
     if (::fcntl(fd, F_SETFL, 0) != 0) {
         failWithReason("cannot set the file's flags");
     }
-    return identityOf(status);
+}
+
+// Before a file's first read.
+void clearNonBlockingOnce(bool& nonBlocking, int fd) {
+    if (std::exchange(nonBlocking, false)) {
+        clearNonBlocking(fd);
+    }
 }
 
 // A write that takes only part of the bytes goes on with the rest; the file system reports
@@ -169,6 +180,9 @@ SystemFile SystemFile::openForReading(const std::string& path) {
     }
     SystemFile file(fd);
     file.identity_ = requireRegularFile(fd);
+    // A log opened for a member whose lines were found by an earlier scan is never read: it is
+    // spared the call that only reads need.
+    file.nonBlocking_ = true;
     return file;
 }
 
@@ -188,6 +202,7 @@ SystemFile SystemFile::openForWriting(const std::string& path) {
     }
     SystemFile file(fd);
     file.identity_ = requireRegularFile(fd);
+    clearNonBlocking(fd);
     return file;
 }
 
@@ -219,6 +234,7 @@ void SystemFile::lock() {
 }
 
 std::size_t SystemFile::read(char* into, std::size_t count) {
+    clearNonBlockingOnce(nonBlocking_, descriptor(handle_));
     ssize_t got = -1;
     do {
         got = ::read(descriptor(handle_), into, count);
@@ -230,6 +246,7 @@ std::size_t SystemFile::read(char* into, std::size_t count) {
 }
 
 std::size_t SystemFile::readAt(std::int64_t offset, char* into, std::size_t count) {
+    clearNonBlockingOnce(nonBlocking_, descriptor(handle_));
     ssize_t got = -1;
     do {
         got = ::pread(descriptor(handle_), into, count, static_cast<off_t>(offset));
@@ -261,6 +278,13 @@ void SystemFile::rewind() {
 
 std::int64_t SystemFile::size() const {
     return statusOf(descriptor(handle_)).st_size;
+}
+
+FileIdentity SystemFile::identity() const {
+    if (!identity_) {
+        identity_ = identityOf(statusOf(descriptor(handle_)));
+    }
+    return *identity_;
 }
 
 void SystemFile::close() {

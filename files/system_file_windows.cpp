@@ -79,8 +79,9 @@ std::wstring wideName(const std::string& path) {
     return wide;
 }
 
-HANDLE openFile(const std::string& path, DWORD access, DWORD disposition) {
-    return CreateFileW(wideName(path).c_str(), access, shareMode, nullptr, disposition,
+HANDLE openFile(const std::string& path, DWORD access, DWORD disposition,
+                DWORD sharing = shareMode) {
+    return CreateFileW(wideName(path).c_str(), access, sharing, nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -126,14 +127,29 @@ SystemFile::~SystemFile() {
     }
 }
 
+// An open that shares reading alone is refused while any handle has the file open for
+// writing: when it succeeds, the file is none that this program writes, which the identity
+// query (a slow call) would have told. The handle is then opened again on the same file,
+// sharing writing too, so that other programs may write the file while the run reads it.
 SystemFile SystemFile::openForReading(const std::string& path) {
-    const HANDLE handle = openFile(path, GENERIC_READ, OPEN_EXISTING);
+    HANDLE handle = openFile(path, GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ);
+    const bool writtenByNone = handle != INVALID_HANDLE_VALUE;
+    if (!writtenByNone && GetLastError() == ERROR_SHARING_VIOLATION) {
+        handle = openFile(path, GENERIC_READ, OPEN_EXISTING);
+    }
     if (handle == INVALID_HANDLE_VALUE) {
         failToOpen(path, "cannot open for reading");
     }
     SystemFile file(reinterpret_cast<std::intptr_t>(handle));
     requireDiskFile(handle);
-    file.identity_ = identityOf(informationOf(handle));
+    if (writtenByNone) {
+        const HANDLE shared = ReOpenFile(handle, GENERIC_READ, shareMode, 0);
+        if (shared == INVALID_HANDLE_VALUE) {
+            failWithReason("cannot open for reading");
+        }
+        file = SystemFile(reinterpret_cast<std::intptr_t>(shared));
+        file.writtenByNone_ = true;
+    }
     return file;
 }
 
@@ -151,7 +167,6 @@ SystemFile SystemFile::openForWriting(const std::string& path) {
     }
     SystemFile file(reinterpret_cast<std::intptr_t>(handle));
     requireDiskFile(handle);
-    file.identity_ = identityOf(informationOf(handle));
     return file;
 }
 
@@ -251,6 +266,13 @@ std::int64_t SystemFile::size() const {
         failWithReason("cannot ask the file's size");
     }
     return size.QuadPart;
+}
+
+FileIdentity SystemFile::identity() const {
+    if (!identity_) {
+        identity_ = identityOf(informationOf(handleOf(handle_)));
+    }
+    return *identity_;
 }
 
 void SystemFile::close() {

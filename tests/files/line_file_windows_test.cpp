@@ -91,4 +91,21 @@ TEST_F(LineFileTest, OtherProgramsMayReadAndWriteTheFilesWhileTheRunHasThemOpen)
     EXPECT_EQ(log.readLine(), "Q1AB 599");
 }
 
+// A log that another program holds open for writing when it is opened is read all the same,
+// and a name that leads to the output is still refused beside it.
+TEST_F(LineFileTest, ALogThatAnotherProgramWritesOpensAndTheOutputStaysRefused) {
+    const std::string logPath = dir.write("log.txt", "Q1AB 599\r\n");
+    std::ofstream logger(logPath, std::ios::binary | std::ios::app);
+    LineFile output;
+    output.openForWriting(dir.path("out.txt"));
+    LineFile log;
+    log.openForReading(logPath, output.identity());
+    EXPECT_EQ(log.readLine(), "Q1AB 599");
+    log.close();
+    EXPECT_THROW(log.openForReading(dir.path("out.txt"), output.identity()), LineFileError);
+    logger << "Q2CD 579\r\n";
+    logger.close();
+    EXPECT_EQ(readShared(logPath), "Q1AB 599\r\nQ2CD 579\r\n");
+}
+
 } // namespace
