@@ -1,11 +1,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "console/process_signals.h"
 #include "frontend/command_line.h"
+#include "frontend/command_run.h"
 #include "frontend/program_arguments.h"
 #include "frontend/program_flow.h"
 
@@ -30,17 +31,15 @@ int printAnswer(const CommandLine::Answer& answer) {
 
 int main(int argc, char** argv) {
     ProcessSignals::setAtStart();
-    const std::vector<ProgramArgument> given = programArguments(argc, argv);
-    std::vector<std::string_view> arguments;
-    arguments.reserve(given.size());
-    for (const ProgramArgument& argument : given) {
-        arguments.emplace_back(argument.text);
-    }
-    if (const std::optional<CommandLine::Answer> answer = CommandLine::answer(arguments)) {
+    const std::vector<ProgramArgument> arguments = programArguments(argc, argv);
+    const std::variant<CommandLine::Answer, CommandLine::Request> asked =
+        CommandLine::read(arguments);
+    if (const auto* answer = std::get_if<CommandLine::Answer>(&asked)) {
         return printAnswer(*answer);
     }
-    const std::string logName = CommandLine::logName(arguments);
-    // The log, when there is one, is the last argument.
-    runProgram({logName, logName.empty() || given.back().showable},
-               CommandLine::logsAsLines(arguments));
+    const auto& request = std::get<CommandLine::Request>(asked);
+    if (request.runsWithoutScreen()) {
+        return runFromCommandLine(request);
+    }
+    runProgram(request.log, request.logsAsLines);
 }

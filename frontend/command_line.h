@@ -3,30 +3,42 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
+#include <variant>
 
-// The command line: the options that describe the program, or the name of the log, which
-// --lines may come before to have every log read as lines.
+#include "frontend/menu_choice.h"
+#include "frontend/program_arguments.h"
+
+// The command line: the options that describe the program, a job to run without the screen,
+// or the name of the log that the full screen's dialog starts with.
 namespace CommandLine {
 
+// A text the program prints in place of running.
 struct Answer {
     int exitStatus = 0;
     std::string text;
     bool toStandardError = false;
 };
 
-// --version answers with the version and --help (or -h, or /?) with a short usage text, both
-// on standard output with status 0; an unknown option, an empty argument or more than one
-// argument with the usage on standard error, with status 2. Without arguments, or with one
-// that names the log, each of them after --lines or not, there is nothing to answer: the
-// program runs.
-std::optional<Answer> answer(std::span<const std::string_view> arguments);
+// What the program runs. With --list and --output, the job without the screen; else the full
+// screen, with the log as the dialog's first answer.
+struct Request {
+    ProgramArgument log; // --log LOG, or the one argument that is no option; empty: none
+    std::optional<ProgramArgument> list;
+    std::optional<ProgramArgument> output;
+    std::string mode;
+    MenuChoice job = MenuChoice::allRecords;
+    bool logsAsLines = false;
+    bool quiet = false;
 
-// The log's name that the arguments give, which the dialog's first answer starts with: the
-// one argument when it is no option; empty otherwise.
-std::string logName(std::span<const std::string_view> arguments);
+    bool runsWithoutScreen() const { return list.has_value(); }
+};
 
-// Whether the program that runs reads every log as lines (--lines).
-bool logsAsLines(std::span<const std::string_view> arguments);
+// --version answers with the version and --help (or -h, or /?) with the usage text, each when
+// it is the only argument, on standard output with status 0. A usage error (an unknown option,
+// an option given twice or without its value, two jobs, more than one log, --list without
+// --output or the other way round, an option of the run without the screen given for the full
+// screen) answers with what is wrong and the usage's forms on standard error, with status 2.
+// Every other command line is a request.
+std::variant<Answer, Request> read(std::span<const ProgramArgument> arguments);
 
 } // namespace CommandLine

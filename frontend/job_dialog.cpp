@@ -2,7 +2,6 @@
 
 #include "console/line_entry.h"
 #include "console/text_screen.h"
-#include "files/line_file_error.h"
 
 #include <string>
 
@@ -21,22 +20,27 @@ std::string typedForm(std::string_view name) {
     return std::string(name);
 }
 
-// A log name from the command line that holds characters the screen cannot show.
-[[noreturn]] void failOnUnshowable(const ProgramArgument& log) {
+} // namespace
+
+ExtractionJob jobFor(MenuChoice choice) {
+    ExtractionJob job;
+    job.uniqueOnly = choice == MenuChoice::unique;
+    return job;
+}
+
+void requireShowable(const ProgramArgument& name, FileRole role) {
+    if (name.showable) {
+        return;
+    }
     LineFileError failure(FileProblem::unshowableName, "the name cannot be shown");
-    failure.cause().role = FileRole::log;
-    failure.cause().name = log.text;
+    failure.cause().role = role;
+    failure.cause().name = name.text;
     throw failure;
 }
 
-} // namespace
-
 ExtractionJob runJobDialog(MenuChoice choice, const ProgramArgument& log) {
-    ExtractionJob job;
-    job.uniqueOnly = choice == MenuChoice::unique;
-    if (!log.showable) {
-        failOnUnshowable(log);
-    }
+    ExtractionJob job = jobFor(choice);
+    requireShowable(log, FileRole::log);
 
     TextScreen::endLine();
     TextScreen::endLine();

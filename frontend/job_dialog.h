@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/extraction_job.h"
+#include "files/line_file_error.h"
 #include "frontend/menu_choice.h"
 #include "frontend/program_arguments.h"
 
@@ -10,3 +11,11 @@
 // with the log's name already typed, which the user may edit or take as it is; a name that
 // cannot be shown fails at once (LineFileError), since it cannot be typed.
 ExtractionJob runJobDialog(MenuChoice choice, const ProgramArgument& log = {});
+
+// The job that a menu choice starts, before its files and mode are given: the dialog's and the
+// command line's.
+ExtractionJob jobFor(MenuChoice choice);
+
+// Fails as a file whose name cannot be used (LineFileError) when the name given on the command
+// line for the file of `role` holds characters that the screen cannot show.
+void requireShowable(const ProgramArgument& name, FileRole role);

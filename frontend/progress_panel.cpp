@@ -111,8 +111,11 @@ void printCount(std::uint64_t count) {
 
 } // namespace
 
-ProgressPanel::ProgressPanel(const ExtractionJob& job)
-    : foundLabel_(job.uniqueOnly ? "unique " : "") {}
+std::string FinalCount::labelOf(const ExtractionJob& job) {
+    return job.uniqueOnly ? "unique " : "";
+}
+
+ProgressPanel::ProgressPanel(const ExtractionJob& job) : foundLabel_(FinalCount::labelOf(job)) {}
 
 void ProgressPanel::runStarted(std::string_view logName, std::string_view outName) {
     logName_ = logName;
@@ -147,7 +150,7 @@ void ProgressPanel::memberCounted(std::uint64_t listLinesRead, float expectedLin
 void ProgressPanel::runFinished(const RunCount& count) {
     TextScreen::moveCursor(processingRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
-    Screen::printText("Number of processed membership records ");
+    Screen::printText(std::string(FinalCount::processed) + " ");
     printCount(count.listLinesRead);
     TextScreen::endLine();
     if (count.listLinesRead >= 1) {
@@ -162,12 +165,12 @@ void ProgressPanel::heartbeat() {
 void ProgressPanel::drawFoundLine(std::uint64_t linesWritten) const {
     TextScreen::moveCursor(foundRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
-    Screen::printText("Found");
+    Screen::printText(FinalCount::found);
     TextScreen::setColour(PcColour::lightRed);
     printCount(linesWritten);
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText(foundLabel_);
-    Screen::printText("matching records in ");
+    Screen::printText(FinalCount::matching);
     Screen::printText(logName_);
     TextScreen::endLine();
 }

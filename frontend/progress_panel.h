@@ -28,6 +28,16 @@ class ProgressPanel : public RunObserver {
     std::string logName_;
 };
 
+// The words of the final count, which the run without the screen prints as well: the
+// processed line, and the Found line around the count.
+namespace FinalCount {
+inline constexpr std::string_view processed = "Number of processed membership records";
+inline constexpr std::string_view found = "Found";
+inline constexpr std::string_view matching = "matching records in ";
+// "unique " in unique mode, else empty.
+std::string labelOf(const ExtractionJob& job);
+} // namespace FinalCount
+
 // The name in at most width cells: whole when it fits, else its start and its end with "..."
 // between them (the end, which names the file, gets the odd cell).
 std::string shortenedName(std::string_view name, std::size_t width);

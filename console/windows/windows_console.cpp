@@ -1,11 +1,10 @@
 // The Windows console under the port: key events read with ReadConsoleInputW, the grid written
-// as cells with WriteConsoleOutputW, breaks and ends from the console's control handler. No
-// virtual-terminal sequences, so that every console shows it the same.
+// as cells with WriteConsoleOutputW, breaks and ends from the console's control handler
+// (WindowsSignals). No virtual-terminal sequences, so that every console shows it the same.
 #include <windows.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <exception>
@@ -20,42 +19,12 @@
 #include "console/windows/wide_glyphs.h"
 #include "console/windows/windows_cells.h"
 #include "console/windows/windows_keys.h"
+#include "console/windows/windows_signals.h"
 
 namespace {
 
-// The control handler runs on a thread of its own: it only sets these and wakes the key wait.
-std::atomic<bool> breakPressed{false};
-std::atomic<bool> endAsked{false};
-HANDLE wakeEvent = nullptr;   // set by the handler, waited on with the input handle
-HANDLE closedEvent = nullptr; // set once the console has been given back
-
-// How long a closing window, a logoff or a shutdown waits for the program to give the console
-// back; Windows ends the process after about five seconds in any case.
-constexpr DWORD endGraceMs = 4500;
-
 // How often a window too small for the grid is measured again.
 constexpr DWORD sizeWatchMs = 250;
-
-BOOL WINAPI onControl(DWORD type) {
-    switch (type) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-        breakPressed = true;
-        SetEvent(wakeEvent);
-        return TRUE;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-        // Windows ends the process as soon as this returns: hold it until the program has kept
-        // its whole lines and given the console back.
-        endAsked = true;
-        SetEvent(wakeEvent);
-        WaitForSingleObject(closedEvent, endGraceMs);
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
 
 WindowsKeys::KeyEvent keyEventOf(const KEY_EVENT_RECORD& record) {
     return {record.bKeyDown != FALSE, record.wVirtualKeyCode, record.wVirtualScanCode,
@@ -81,11 +50,7 @@ class WindowsConsole final : public ConsolePort {
             !GetConsoleCursorInfo(output_, &savedCursor_)) {
             throw ConsoleFailure("no console");
         }
-        if (wakeEvent == nullptr) {
-            wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-            closedEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-            SetConsoleCtrlHandler(onControl, TRUE);
-        }
+        WindowsSignals::install();
         // Key events one by one, without echo or line editing, and resize events; Ctrl+C stays
         // with the control handler.
         DWORD mode = savedInputMode_ &
@@ -95,7 +60,7 @@ class WindowsConsole final : public ConsolePort {
         CONSOLE_CURSOR_INFO hidden = savedCursor_;
         hidden.bVisible = FALSE;
         SetConsoleCursorInfo(output_, &hidden);
-        ResetEvent(closedEvent);
+        WindowsSignals::consoleTaken();
         open_ = true;
         shown_.reset();
         if (!giveBackAtEnd_) {
@@ -115,7 +80,7 @@ class WindowsConsole final : public ConsolePort {
         SetConsoleMode(input_, savedInputMode_);
         leaveLastScreen();
         current_ = nullptr;
-        SetEvent(closedEvent);
+        WindowsSignals::consoleGivenBack();
     }
 
     ConsoleSize size() override {
@@ -196,13 +161,14 @@ class WindowsConsole final : public ConsolePort {
 
     void wait(int timeoutMs) override {
         const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
-        const HANDLE handles[] = {input_, wakeEvent};
+        const HANDLE handles[] = {input_, WindowsSignals::wakeEvent()};
         readPendingRecords();
         // The classic console reports a window that grows or shrinks only when its buffer
         // changes too: a window too small for the grid is looked at now and then.
         const ConsoleSize before = size();
         const bool watchSize = before.rows < gridRows || before.columns < gridColumns;
-        while (keys_.empty() && !breakPressed && !endAsked && !resized_) {
+        while (keys_.empty() && !WindowsSignals::breakPending() &&
+               !WindowsSignals::endRequested() && !resized_) {
             DWORD left = INFINITE;
             if (timeoutMs >= 0) {
                 const ULONGLONG now = GetTickCount64();
@@ -232,8 +198,8 @@ class WindowsConsole final : public ConsolePort {
 
     ConsoleEvents takeEvents() override {
         ConsoleEvents events;
-        events.breakKey = breakPressed.exchange(false);
-        events.endRequested = endAsked;
+        events.breakKey = WindowsSignals::takeBreak();
+        events.endRequested = WindowsSignals::endRequested();
         events.resized = std::exchange(resized_, false);
         return events;
     }

@@ -3,107 +3,256 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 namespace {
 
 using CommandLine::Answer;
+using CommandLine::Request;
 
-std::optional<Answer> answer(const std::vector<std::string_view>& arguments) {
-    return CommandLine::answer(arguments);
+std::variant<Answer, Request> read(const std::vector<std::string>& texts) {
+    std::vector<ProgramArgument> arguments;
+    for (const std::string& text : texts) {
+        arguments.push_back({text});
+    }
+    return CommandLine::read(arguments);
 }
 
-bool isUsage(const std::string& text) {
-    return text.find("Usage: callsieve [--lines] [LOG] | --help | --version\n") !=
-               std::string::npos &&
-           text.find("--lines         read every log as lines") != std::string::npos &&
-           text.find("--version       show the version") != std::string::npos;
-}
+// The options that the usage text must name: every row of the table.
+const std::vector<std::string> optionNames = {"--log",   "--list", "--output", "--all",
+                                              "--first", "--mode", "--lines",  "--quiet"};
 
-struct RunCase {
+struct RequestCase {
     const char* name;
-    std::vector<std::string_view> arguments;
-    std::string logName; // the dialog's first answer starts with it
+    std::vector<std::string> arguments;
+    std::string log;
+    std::optional<std::string> list;
+    std::optional<std::string> output;
+    std::string mode;
+    MenuChoice job;
     bool logsAsLines;
+    bool quiet;
 };
 
-void PrintTo(const RunCase& c, std::ostream* out) {
+void PrintTo(const RequestCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class Runs : public ::testing::TestWithParam<RunCase> {};
+class Requests : public ::testing::TestWithParam<RequestCase> {};
 
-TEST_P(Runs, WithNothingToAnswerAndTheLogNameGiven) {
-    EXPECT_FALSE(answer(GetParam().arguments).has_value());
-    EXPECT_EQ(CommandLine::logName(GetParam().arguments), GetParam().logName);
-    EXPECT_EQ(CommandLine::logsAsLines(GetParam().arguments), GetParam().logsAsLines);
+TEST_P(Requests, GiveTheRunAndItsFiles) {
+    const RequestCase& c = GetParam();
+    const auto asked = read(c.arguments);
+    ASSERT_TRUE(std::holds_alternative<Request>(asked)) << std::get<Answer>(asked).text;
+    const Request& request = std::get<Request>(asked);
+    EXPECT_EQ(request.log.text, c.log);
+    EXPECT_TRUE(request.log.showable);
+    EXPECT_EQ(request.list ? std::optional(request.list->text) : std::nullopt, c.list);
+    EXPECT_EQ(request.output ? std::optional(request.output->text) : std::nullopt, c.output);
+    EXPECT_EQ(request.runsWithoutScreen(), c.list.has_value());
+    EXPECT_EQ(request.mode, c.mode);
+    EXPECT_EQ(request.job, c.job);
+    EXPECT_EQ(request.logsAsLines, c.logsAsLines);
+    EXPECT_EQ(request.quiet, c.quiet);
 }
+
+constexpr MenuChoice all = MenuChoice::allRecords;
+constexpr MenuChoice first = MenuChoice::unique;
 
 INSTANTIATE_TEST_SUITE_P(
-    Arguments, Runs,
+    Arguments, Requests,
     ::testing::Values(
-        RunCase{"none", {}, "", false}, RunCase{"aName", {"mylog.adi"}, "mylog.adi", false},
-        RunCase{"aWindowsPath", {"C:\\Logs\\my log.txt"}, "C:\\Logs\\my log.txt", false},
-        RunCase{"aPathFromTheRoot", {"/home/q1ab/log.txt"}, "/home/q1ab/log.txt", false},
-        RunCase{"lines", {"--lines"}, "", true},
-        RunCase{"linesAndAName", {"--lines", "mylog.adi"}, "mylog.adi", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+        // The full screen.
+        RequestCase{"nothing", {}, "", {}, {}, "", all, false, false},
+        RequestCase{"a log", {"mylog.adi"}, "mylog.adi", {}, {}, "", all, false, false},
+        RequestCase{"a windows path",
+                    {"C:\\Logs\\my log.txt"},
+                    "C:\\Logs\\my log.txt",
+                    {},
+                    {},
+                    "",
+                    all,
+                    false,
+                    false},
+        RequestCase{"lines", {"--lines"}, "", {}, {}, "", all, true, false},
+        RequestCase{
+            "lines and a log", {"--lines", "mylog.adi"}, "mylog.adi", {}, {}, "", all, true, false},
+        RequestCase{
+            "a log and lines", {"mylog.adi", "--lines"}, "mylog.adi", {}, {}, "", all, true, false},
+        RequestCase{"the log as an option",
+                    {"--log", "mylog.adi"},
+                    "mylog.adi",
+                    {},
+                    {},
+                    "",
+                    all,
+                    false,
+                    false},
+        // Without the screen.
+        RequestCase{"a job with the default",
+                    {"--log", "log.txt", "--list", "members.txt", "--output", "out.txt"},
+                    "log.txt",
+                    "members.txt",
+                    "out.txt",
+                    "",
+                    all,
+                    false,
+                    false},
+        RequestCase{"the log alone and every setting",
+                    {"--first", "--list", "m.txt", "log.cbr", "--output", "o.cbr", "--mode", "CW",
+                     "--lines", "--quiet"},
+                    "log.cbr",
+                    "m.txt",
+                    "o.cbr",
+                    "CW",
+                    first,
+                    true,
+                    true},
+        RequestCase{"values after equals signs",
+                    {"--log=log.txt", "--list=m.txt", "--output=o.txt", "--mode="},
+                    "log.txt",
+                    "m.txt",
+                    "o.txt",
+                    "",
+                    all,
+                    false,
+                    false},
+        RequestCase{"names as given, commas and blanks and dashes included",
+                    {"--log", " my, log", "--list", "-m-", "--output", "-", "--mode", "a,b"},
+                    " my, log",
+                    "-m-",
+                    "-",
+                    "a,b",
+                    all,
+                    false,
+                    false},
+        RequestCase{"all named",
+                    {"x", "--list", "m", "--output", "o", "--all"},
+                    "x",
+                    "m",
+                    "o",
+                    "",
+                    all,
+                    false,
+                    false}),
+    [](const auto& info) { return caseName(info.param.name); });
 
-TEST(CommandLine, VersionGoesToStandardOutputWithStatusZero) {
-    const std::optional<Answer> version = answer({"--version"});
-    ASSERT_TRUE(version);
-    EXPECT_EQ(version->exitStatus, 0);
-    EXPECT_EQ(version->text, "CALLSIEVE 1.00\n");
-    EXPECT_FALSE(version->toStandardError);
+struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string message; // the first line, after "callsieve: "
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) {
+    *out << c.message;
 }
 
-TEST(CommandLine, EachSpellingOfHelpGivesTheUsageOnStandardOutputWithStatusZero) {
-    for (const std::string_view spelling : {"--help", "-h", "/?"}) {
-        const std::optional<Answer> help = answer({spelling});
-        ASSERT_TRUE(help) << spelling;
-        EXPECT_EQ(help->exitStatus, 0) << spelling;
-        EXPECT_TRUE(help->text.starts_with("Usage: callsieve")) << help->text;
-        EXPECT_TRUE(isUsage(help->text));
-        EXPECT_FALSE(help->toStandardError) << spelling;
-        EXPECT_EQ(CommandLine::logName(std::vector<std::string_view>{spelling}), "");
+class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, SayWhatIsWrongAndTheFormsOnStandardErrorWithStatusTwo) {
+    const auto asked = read(GetParam().arguments);
+    ASSERT_TRUE(std::holds_alternative<Answer>(asked));
+    const Answer& answer = std::get<Answer>(asked);
+    EXPECT_EQ(answer.exitStatus, 2);
+    EXPECT_TRUE(answer.toStandardError);
+    EXPECT_TRUE(answer.text.starts_with("callsieve: " + GetParam().message + "\nUsage: "))
+        << answer.text;
+    for (const std::string& name : optionNames) {
+        EXPECT_NE(answer.text.find(name), std::string::npos) << name;
     }
 }
 
-TEST(CommandLine, UnknownOptionsEmptyOrMoreArgumentsGiveTheUsageOnStandardErrorWithStatusTwo) {
-    const std::vector<std::vector<std::string_view>> cases = {
-        {"-v"},
-        {"--VERSION"},
-        {"-"},
-        {""},
-        {"--help", "--version"},
-        {"--version", "log.txt"},
-        {"log.txt", "members.txt"},
-        {"--LINES"},
-        {"log.txt", "--lines"},
-        {"--lines", "--lines"},
-        {"--lines", "--help"},
-        {"--lines", "log.txt", "members.txt"},
-    };
-    for (const auto& arguments : cases) {
-        const std::optional<Answer> a = answer(arguments);
-        ASSERT_TRUE(a) << arguments[0];
-        EXPECT_EQ(a->exitStatus, 2) << arguments[0];
-        EXPECT_TRUE(a->toStandardError) << arguments[0];
-        EXPECT_TRUE(a->text.starts_with("callsieve: not understood: ")) << a->text;
-        EXPECT_NE(a->text.find(arguments.back()), std::string::npos) << a->text;
-        EXPECT_TRUE(isUsage(a->text)) << a->text;
-        EXPECT_EQ(CommandLine::logName(arguments), "") << arguments[0];
+const std::vector<std::string> aJob = {"--log", "l", "--list", "m", "--output", "o"};
+
+std::vector<std::string> aJobAnd(std::vector<std::string> more) {
+    std::vector<std::string> arguments = aJob;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, UsageErrors,
+    ::testing::Values(
+        UsageCase{{"-v"}, "unknown option -v"},
+        UsageCase{{"--VERSION"}, "unknown option --VERSION"}, UsageCase{{"-"}, "unknown option -"},
+        UsageCase{{"--LINES"}, "unknown option --LINES"},
+        UsageCase{aJobAnd({"--unique"}), "unknown option --unique"},
+        UsageCase{{""}, "an empty argument"},
+        UsageCase{{"--help", "--version"}, "--help stands alone"},
+        UsageCase{{"--lines", "/?"}, "/? stands alone"},
+        UsageCase{{"--version", "log.txt"}, "--version stands alone"},
+        UsageCase{{"log.txt", "members.txt"}, "more than one log: log.txt and members.txt"},
+        UsageCase{aJobAnd({"log2"}), "more than one log: l and log2"},
+        UsageCase{{"--lines", "--lines"}, "--lines is given twice"},
+        UsageCase{aJobAnd({"--list", "n"}), "--list is given twice"},
+        UsageCase{aJobAnd({"--mode", "CW", "--mode=FT8"}), "--mode is given twice"},
+        UsageCase{aJobAnd({"--first", "--all"}), "--first and --all are two jobs: give one"},
+        UsageCase{aJobAnd({"--mode"}), "--mode needs a value (TEXT)"},
+        UsageCase{{"--log", "l", "--list", "--output", "o"}, "--list needs a value (LIST)"},
+        UsageCase{aJobAnd({"--quiet=yes"}), "--quiet takes no value"},
+        UsageCase{{"--log", "l", "--list", "m"}, "--list needs --output"},
+        UsageCase{{"l", "--output", "o"}, "--output needs --list"},
+        UsageCase{{"--list", "m", "--output", "o"},
+                  "--list and --output need a log: --log LOG, or LOG"},
+        UsageCase{{"l", "--first"}, "--first needs --list and --output"},
+        UsageCase{{"--mode", "CW"}, "--mode needs --list and --output"},
+        UsageCase{{"--quiet", "l"}, "--quiet needs --list and --output"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(CommandLine, VersionGoesToStandardOutputWithStatusZero) {
+    const auto asked = read({"--version"});
+    ASSERT_TRUE(std::holds_alternative<Answer>(asked));
+    const Answer& version = std::get<Answer>(asked);
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.text, "CALLSIEVE 1.00\n");
+    EXPECT_FALSE(version.toStandardError);
+}
+
+TEST(CommandLine, EachSpellingOfHelpShowsBothFormsAndEveryOption) {
+    for (const std::string spelling : {"--help", "-h", "/?"}) {
+        const auto asked = read({spelling});
+        ASSERT_TRUE(std::holds_alternative<Answer>(asked)) << spelling;
+        const Answer& help = std::get<Answer>(asked);
+        EXPECT_EQ(help.exitStatus, 0) << spelling;
+        EXPECT_FALSE(help.toStandardError) << spelling;
+        EXPECT_TRUE(help.text.starts_with("Usage: callsieve [--lines] [LOG]\n"
+                                          "       callsieve [--log] LOG --list LIST --output OUT"))
+            << help.text;
+        for (const std::string& name : optionNames) {
+            EXPECT_NE(help.text.find("\n  " + name + " "), std::string::npos) << name;
+        }
+        std::size_t lineStart = 0;
+        while (lineStart < help.text.size()) {
+            const std::size_t end = help.text.find('\n', lineStart);
+            EXPECT_LE(end - lineStart, 79U) << help.text.substr(lineStart, end - lineStart);
+            lineStart = end + 1;
+        }
     }
 }
 
 TEST(CommandLine, HelpSaysWhatIsRecognisedAndHowItIsMatched) {
-    const std::string text = answer({"--help"})->text;
+    const std::string text = std::get<Answer>(read({"--help"})).text;
     for (const char* said : {"ADIF", "CALL field", "MODE or SUBMODE", "Cabrillo", "QSO: line",
                              "after the sent call", "capital letter follows"}) {
         EXPECT_NE(text.find(said), std::string::npos) << said;
     }
+}
+
+// On Windows a name that code page 437 cannot hold comes with showable false; the flag travels
+// with the name to the run, which refuses it by the name's role.
+TEST(CommandLine, EachNameKeepsWhetherItCanBeShown) {
+    const std::vector<ProgramArgument> arguments = {
+        {"--log", true}, {"l?g", false}, {"--list", true}, {"m", true}, {"--output=?", false}};
+    const auto asked = CommandLine::read(arguments);
+    ASSERT_TRUE(std::holds_alternative<Request>(asked));
+    const Request& request = std::get<Request>(asked);
+    EXPECT_FALSE(request.log.showable);
+    EXPECT_TRUE(request.list->showable);
+    EXPECT_FALSE(request.output->showable);
 }
 
 } // namespace

@@ -1,0 +1,92 @@
+#include "frontend/plain_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "console/console_failure.h"
+#include "console/plain_console.h"
+#include "frontend/progress_panel.h"
+
+namespace {
+
+// Ten redraws a second at the most.
+constexpr std::int64_t redrawMs = 100;
+
+} // namespace
+
+PlainReport::PlainReport(const ExtractionJob& job, Writer progress, Clock now)
+    : foundLabel_(FinalCount::labelOf(job)), progress_(std::move(progress)), now_(std::move(now)) {}
+
+void PlainReport::runStarted(std::string_view logName, std::string_view) {
+    logName_ = logName;
+    checkBreak();
+}
+
+void PlainReport::memberTaken(std::string_view, std::uint64_t linesWritten) {
+    linesWritten_ = linesWritten;
+    checkBreak();
+}
+
+void PlainReport::memberCounted(std::uint64_t listLinesRead, float expectedLines) {
+    membersDone_ = listLinesRead;
+    expectedMembers_ = expectedLines;
+    drawWhenDue();
+}
+
+void PlainReport::runFinished(const RunCount& count) {
+    eraseProgress();
+    finalLines_.push_back(std::string(FinalCount::processed) + " " +
+                          std::to_string(count.listLinesRead));
+    if (count.listLinesRead >= 1) {
+        finalLines_.push_back(std::string(FinalCount::found) + " " +
+                              std::to_string(count.linesWritten) + " " + foundLabel_ +
+                              std::string(FinalCount::matching) + logName_);
+    }
+}
+
+void PlainReport::heartbeat() {
+    checkBreak();
+    drawWhenDue();
+}
+
+void PlainReport::eraseProgress() {
+    if (drawnWidth_ > 0) {
+        progress_("\r" + std::string(drawnWidth_, ' ') + "\r");
+        drawnWidth_ = 0;
+    }
+}
+
+void PlainReport::checkBreak() const {
+    if (PlainConsole::breakRequested()) {
+        throw BreakRequest{};
+    }
+}
+
+void PlainReport::drawWhenDue() {
+    if (!progress_ || membersDone_ == 0) {
+        return;
+    }
+    const std::int64_t now = now_();
+    if (now < nextDraw_) {
+        return;
+    }
+    nextDraw_ = now + redrawMs;
+    const std::string text = progressText(membersDone_, expectedMembers_, linesWritten_);
+    // Blanks over the tail of a longer line drawn before.
+    const std::size_t blanks = drawnWidth_ > text.size() ? drawnWidth_ - text.size() : 0;
+    progress_("\r" + text + std::string(blanks, ' '));
+    drawnWidth_ = std::max(drawnWidth_, text.size());
+}
+
+std::string progressText(std::uint64_t membersDone, float expectedMembers,
+                         std::uint64_t linesWritten) {
+    const auto total = std::max<std::uint64_t>(
+        membersDone, static_cast<std::uint64_t>(std::ceil(std::max(expectedMembers, 0.0F))));
+    const std::uint64_t done = membersDone > 0 ? membersDone - 1 : 0; // the last is in work
+    const std::uint64_t percent =
+        std::min<std::uint64_t>(99, done * 100 / std::max<std::uint64_t>(total, 1));
+    return "member " + std::to_string(membersDone) + " of about " + std::to_string(total) + " (" +
+           std::to_string(percent) + "%), " + std::to_string(linesWritten) +
+           (linesWritten == 1 ? " record found" : " records found");
+}

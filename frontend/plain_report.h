@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extract/extraction_job.h"
+
+// A run reported as plain text, for the run without the screen: while it works, one progress
+// line (members done, a percentage, records found), redrawn in place at most ten times a
+// second; at its end, the lines of the final screen. A break or an end asked for raises
+// BreakRequest at the next report or heartbeat.
+class PlainReport : public RunObserver {
+  public:
+    using Clock = std::function<std::int64_t()>;          // milliseconds, monotonic
+    using Writer = std::function<void(std::string_view)>; // where the progress line goes
+
+    // Without a writer, no progress line is drawn.
+    PlainReport(const ExtractionJob& job, Writer progress, Clock now);
+
+    void runStarted(std::string_view logName, std::string_view outName) override;
+    void memberTaken(std::string_view member, std::uint64_t linesWritten) override;
+    void memberCounted(std::uint64_t listLinesRead, float expectedLines) override;
+    void runFinished(const RunCount& count) override;
+    void heartbeat() override;
+
+    // Takes the progress line off its row, leaving the cursor where it started.
+    void eraseProgress();
+    // The final screen's lines, once the run has finished.
+    const std::vector<std::string>& finalLines() const { return finalLines_; }
+
+  private:
+    void checkBreak() const;
+    void drawWhenDue();
+
+    std::string foundLabel_;
+    std::string logName_;
+    Writer progress_;
+    Clock now_;
+    std::int64_t nextDraw_ = 0;
+    std::size_t drawnWidth_ = 0; // of the progress line on the terminal; 0: none drawn
+    std::uint64_t membersDone_ = 0;
+    float expectedMembers_ = 0;
+    std::uint64_t linesWritten_ = 0;
+    std::vector<std::string> finalLines_;
+};
+
+// The progress line: "12 of about 40 members (30%), 83 records found". A run that has passed
+// its estimate stands at 99% until it ends.
+std::string progressText(std::uint64_t membersDone, float expectedMembers,
+                         std::uint64_t linesWritten);

@@ -1,0 +1,185 @@
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "screens.h"
+#include "tmux_session.h"
+
+namespace {
+
+const std::string modePrompt = "Select mode [Case sensitive, ENTER if no filter desired]:";
+
+// The text with every run of blanks made one, and none at its ends.
+std::string collapsed(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
+    }
+    return out;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+struct Answers {
+    std::string key;    // the menu key
+    std::string option; // the same job on the command line
+    std::string log;
+    std::string mode;
+    std::vector<std::string> more; // further options, beside the full screen's
+};
+
+std::ostream& operator<<(std::ostream& out, const Answers& job) {
+    out << job.key << " " << job.log << " mode \"" << job.mode << "\"";
+    for (const std::string& option : job.more) {
+        out << " " << option;
+    }
+    return out;
+}
+
+// The output and the final screen's lines of the job typed into the dialog in tmux.
+struct DialogRun {
+    std::string output;
+    std::vector<std::string> finalLines; // the rows from the processed count down, collapsed
+};
+
+DialogRun runDialog(const Answers& job) {
+    TmuxSession session;
+    session.copyExamples();
+    TmuxSession::Launch launch;
+    launch.arguments = job.more;
+    session.start(launch);
+    EXPECT_TRUE(session.waitForRow(10, screens::startScreen()[9])) << "no start screen";
+    session.press(job.key);
+    const std::vector<std::pair<int, std::string>> questions = {
+        {13, "Input log filename:"},
+        {14, "Input Membership list filename:"},
+        {15, "Output filename:"},
+        {17, modePrompt}};
+    const std::vector<std::string> answers = {job.log, "members.txt", "dialog.out", job.mode};
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        EXPECT_TRUE(session.waitForRow(questions[i].first, questions[i].second));
+        if (!answers[i].empty()) {
+            session.type(answers[i]);
+        }
+        session.press("Enter");
+    }
+    EXPECT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 0);
+    DialogRun run{readFile(session.workDir() / "dialog.out"), {}};
+    const std::vector<std::string> rows = session.rowsWithHistory();
+    auto row = std::find_if(rows.begin(), rows.end(), [](const std::string& r) {
+        return r.find("Number of processed membership records") != std::string::npos;
+    });
+    for (; row != rows.end() && !row->empty(); ++row) {
+        run.finalLines.push_back(collapsed(*row));
+    }
+    return run;
+}
+
+class SameJob : public ::testing::TestWithParam<Answers> {};
+
+// The dialog's output and final lines, against the command line's for the same answers.
+TEST_P(SameJob, GivesTheDialogsOutputAndFinalLines) {
+    const Answers& job = GetParam();
+    const DialogRun dialog = runDialog(job);
+    ASSERT_FALSE(dialog.output.empty());
+
+    TempDir folder;
+    for (const char* name : {"log.txt", "log.adi", "log.cbr", "members.txt"}) {
+        std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / name,
+                                   folder.path(name));
+    }
+    std::vector<std::string> command = {CALLSIEVE_BINARY, "--log",    job.log,  "--list",
+                                        "members.txt",    "--output", "cli.out"};
+    if (!job.option.empty()) {
+        command.push_back(job.option);
+    }
+    if (!job.mode.empty()) {
+        command.insert(command.end(), {"--mode", job.mode});
+    }
+    command.insert(command.end(), job.more.begin(), job.more.end());
+    const ChildResult cli = runChild(command, folder.path(""));
+    EXPECT_EQ(cli.status, 0);
+    EXPECT_EQ(cli.err, "");
+    EXPECT_EQ(folder.read("cli.out"), dialog.output);
+    EXPECT_EQ(linesOf(cli.out), dialog.finalLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryJob, SameJob,
+                         ::testing::Values(Answers{"F2", "", "log.txt", "", {}},
+                                           Answers{"F2", "--all", "log.txt", "FT8", {}},
+                                           Answers{"F1", "--first", "log.txt", "", {}},
+                                           Answers{"F1", "--first", "log.txt", "CW", {}},
+                                           Answers{"F2", "--all", "log.adi", "", {}},
+                                           Answers{"F1", "--first", "log.adi", "cw", {}},
+                                           Answers{"F2", "", "log.cbr", "PH", {}},
+                                           Answers{"F1", "--first", "log.cbr", "", {}},
+                                           Answers{"F2", "", "log.adi", "", {"--lines"}},
+                                           Answers{"F1", "--first", "log.cbr", "CW", {"--lines"}}),
+                         [](const auto& info) { return "Job" + std::to_string(info.index); });
+
+// A folder with the sample files and an output that was there before the run.
+class Failure : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"log.txt", "members.txt"}) {
+            std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / name,
+                                       folder.path(name));
+        }
+        folder.write("old.out", "kept\r\n");
+    }
+
+    ChildResult run(const std::string& log, const std::string& out) const {
+        return runChild({CALLSIEVE_BINARY, log, "--list", "members.txt", "--output", out},
+                        folder.path(""));
+    }
+
+    TempDir folder;
+};
+
+TEST_F(Failure, AMissingLogIsToldBeforeTheOutputIsEmptied) {
+    const ChildResult result = run("nolog.txt", "old.out");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "callsieve: Cannot open the log file nolog.txt: there is no such file.\n");
+    EXPECT_EQ(folder.read("old.out"), "kept\r\n");
+}
+
+TEST_F(Failure, AnOutputThatIsTheLogIsRefused) {
+    const std::string log = folder.read("log.txt");
+    const ChildResult result = run("log.txt", "./log.txt");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "callsieve: The output file ./log.txt is the log itself; choose another name.\n");
+    EXPECT_EQ(folder.read("log.txt"), log);
+}
+
+TEST_F(Failure, AUsageErrorRunsNothing) {
+    const ChildResult result =
+        runChild({CALLSIEVE_BINARY, "log.txt", "--list", "members.txt"}, folder.path(""));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("callsieve: --list needs --output\nUsage: ")) << result.err;
+}
+
+} // namespace
