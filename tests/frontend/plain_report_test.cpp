@@ -1,0 +1,107 @@
+#include "frontend/plain_report.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TextCase {
+    std::uint64_t membersDone;
+    float expectedMembers;
+    std::uint64_t linesWritten;
+    const char* text;
+};
+
+TEST(ProgressText, MembersEstimatePercentageAndRecords) {
+    const std::vector<TextCase> cases = {
+        {1, 40.0F, 0, "member 1 of about 40 (0%), 0 records found"},
+        {21, 40.0F, 83, "member 21 of about 40 (50%), 83 records found"},
+        {3, 3.14F, 1, "member 3 of about 4 (50%), 1 record found"},
+        // Past the estimate: the count is the total, and the run is not done until it ends.
+        {45, 40.0F, 7, "member 45 of about 45 (97%), 7 records found"},
+        {1000, 10.0F, 7, "member 1000 of about 1000 (99%), 7 records found"},
+        {1, 0.0F, 0, "member 1 of about 1 (0%), 0 records found"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(progressText(c.membersDone, c.expectedMembers, c.linesWritten), c.text);
+    }
+}
+
+// A report on a clock of its own, writing what it draws down.
+class Report : public ::testing::Test {
+  protected:
+    std::int64_t now = 1000;
+    std::vector<std::string> written;
+    ExtractionJob job;
+
+    PlainReport report(bool withProgress) {
+        return PlainReport(job,
+                           withProgress ? PlainReport::Writer([this](std::string_view text) {
+                               written.emplace_back(text);
+                           })
+                                        : nullptr,
+                           [this] { return now; });
+    }
+};
+
+TEST_F(Report, RedrawsAtMostTenTimesASecondAndErasesTheWidestLine) {
+    PlainReport plain = report(true);
+    plain.runStarted("log.txt", "out.txt");
+    for (std::uint64_t member = 1; member <= 200; ++member) {
+        plain.memberTaken("Q1AB", member * 100);
+        plain.memberCounted(member, 200.0F);
+        plain.heartbeat();
+        now += 10;
+    }
+    // Two seconds: a draw at the start and one at each tenth of a second after it.
+    ASSERT_EQ(written.size(), 20U);
+    EXPECT_EQ(written.front(), "\rmember 1 of about 200 (0%), 100 records found");
+    EXPECT_EQ(written[1], "\rmember 11 of about 200 (5%), 1100 records found");
+    plain.runFinished({200, 20000});
+    const std::size_t widest =
+        std::string("member 191 of about 200 (95%), 19100 records found").size();
+    EXPECT_EQ(written.back(), "\r" + std::string(widest, ' ') + "\r");
+    EXPECT_EQ(plain.finalLines(),
+              (std::vector<std::string>{"Number of processed membership records 200",
+                                        "Found 20000 matching records in log.txt"}));
+}
+
+TEST_F(Report, AShorterLineBlanksTheTailOfTheLongerOne) {
+    PlainReport plain = report(true);
+    plain.runStarted("log.txt", "out.txt");
+    plain.memberTaken("Q1AB", 0);
+    plain.memberCounted(1, 200.0F);
+    now += 100;
+    plain.memberTaken("Q1AC", 1); // "1 record" is shorter than "0 records"
+    plain.memberCounted(2, 200.0F);
+    ASSERT_EQ(written.size(), 2U);
+    EXPECT_EQ(written[1], "\rmember 2 of about 200 (0%), 1 record found ");
+}
+
+TEST_F(Report, WithoutAWriterNothingIsDrawnOrErased) {
+    job.uniqueOnly = true;
+    PlainReport plain = report(false);
+    plain.runStarted("my log.adi", "out.adi");
+    plain.memberTaken("Q1AB", 0);
+    plain.memberCounted(1, 1.0F);
+    plain.heartbeat();
+    plain.runFinished({1, 1});
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(plain.finalLines(),
+              (std::vector<std::string>{"Number of processed membership records 1",
+                                        "Found 1 unique matching records in my log.adi"}));
+}
+
+TEST_F(Report, AnEmptyListHasNoFoundLine) {
+    PlainReport plain = report(true);
+    plain.runStarted("log.txt", "out.txt");
+    plain.runFinished({0, 0});
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(plain.finalLines(),
+              (std::vector<std::string>{"Number of processed membership records 0"}));
+}
+
+} // namespace
