@@ -9,6 +9,7 @@
 #include "frontend/command_run.h"
 #include "frontend/program_arguments.h"
 #include "frontend/program_flow.h"
+#include "frontend/window_hold.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ int main(int argc, char** argv) {
     const std::variant<CommandLine::Answer, CommandLine::Request> asked =
         CommandLine::read(arguments);
     if (const auto* answer = std::get_if<CommandLine::Answer>(&asked)) {
-        return printAnswer(*answer);
+        const int status = printAnswer(*answer);
+        keepWindowForReading();
+        return status;
     }
     const auto& request = std::get<CommandLine::Request>(asked);
     if (request.runsWithoutScreen()) {

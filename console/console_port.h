@@ -86,6 +86,9 @@ class ConsolePort {
     // Whether the console's window goes away as the program ends: a console of its own, which
     // no other program shares (on Windows, a program started from the desktop or by a drop).
     virtual bool closesWithProgram() { return false; }
+    // Makes a window of the program's own at least size, where the console lets the program
+    // set it; the caller measures it again. A console that cannot be sized does nothing.
+    virtual void growTo(ConsoleSize /*size*/) {}
     // A monotonic clock, in milliseconds.
     virtual std::int64_t now() = 0;
 };

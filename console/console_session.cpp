@@ -117,7 +117,14 @@ void start() {
     }
     port().open();
     active = true;
+    if (!fitsGrid(port().size()) && port().closesWithProgram()) {
+        port().growTo({gridRows, gridColumns});
+    }
     waitForGrid();
+}
+
+bool started() {
+    return active;
 }
 
 void stop() {
@@ -186,6 +193,19 @@ void wait(int timeoutMs) {
 void discardInput() {
     nextKey.reset();
     port().discardInput();
+}
+
+void waitForKeyOutside() {
+    port().open();
+    port().discardInput();
+    for (;;) {
+        const ConsoleEvents events = port().takeEvents();
+        if (events.breakKey || events.endRequested || port().pollKey()) {
+            break;
+        }
+        port().wait(-1);
+    }
+    port().close();
 }
 
 bool takeBreak() {

@@ -15,9 +15,13 @@ ConsolePort& port();
 // Puts port in place of the console, with the session not started and no event pending (tests).
 void usePort(std::unique_ptr<ConsolePort> port);
 
-// Takes the console over, unless already done. While the window is smaller than the grid it
-// shows a request to enlarge it and waits; ESC or Ctrl+C there fails with ConsoleFailure.
+// Takes the console over, unless already done. A window of the program's own that is smaller
+// than the grid is set to the grid's size where the console allows it; while the window is still
+// smaller, it shows a request to enlarge it and waits; ESC or Ctrl+C there fails with
+// ConsoleFailure.
 void start();
+// Whether start has taken the console over and stop has not yet given it back.
+bool started();
 // Shows the grid a last time and gives the console back; in a window too small for the grid,
 // the grid's rows that hold text are left as plain lines instead. Idempotent.
 void stop();
@@ -40,6 +44,10 @@ std::optional<KeyUnit> pollKey();
 void wait(int timeoutMs);
 // Drops the keys typed and not yet taken.
 void discardInput();
+// Outside the session (after text printed as plain lines): takes the console over for one key,
+// dropping the keys typed before, and gives it back with the text left as it stands. A break or
+// an end also ends the wait. Fails with ConsoleFailure when there is no console.
+void waitForKeyOutside();
 
 // True once per break (Ctrl+C or Ctrl+Break) among the events taken so far (by endRequested
 // or heartbeat); takes no new events, so that a print takes them once.

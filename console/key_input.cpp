@@ -120,10 +120,14 @@ KeyUnit waitForKeyOrBreak() {
 void checkBreak() {
     checkEnd(); // takes the console's events
     if (ConsoleSession::takeBreak()) {
-        pendingExpansion.clear();
-        ConsoleSession::discardInput();
+        discardTyped();
         throw BreakRequest{};
     }
+}
+
+void discardTyped() {
+    pendingExpansion.clear();
+    ConsoleSession::discardInput();
 }
 
 } // namespace KeyInput

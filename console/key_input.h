@@ -27,5 +27,7 @@ KeyUnit waitForKey();
 KeyUnit waitForKeyOrBreak();
 // Raises BreakRequest when a break is pending or the program must end.
 void checkBreak();
+// Drops the keys typed and not yet taken, with what is left of a function key's text.
+void discardTyped();
 
 } // namespace KeyInput

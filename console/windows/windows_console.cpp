@@ -62,6 +62,7 @@ class WindowsConsole final : public ConsolePort {
         SetConsoleCursorInfo(output_, &hidden);
         WindowsSignals::consoleTaken();
         open_ = true;
+        drawn_ = false;
         shown_.reset();
         if (!giveBackAtEnd_) {
             giveBackAtEveryEnd();
@@ -114,6 +115,7 @@ class WindowsConsole final : public ConsolePort {
                             {static_cast<SHORT>(rect->left), static_cast<SHORT>(rect->top)},
                             &region);
         shown_ = grid;
+        drawn_ = true;
         rowsInUse_ = GridText::rowsInUse(grid);
         keptLines_.reset();
     }
@@ -131,6 +133,7 @@ class WindowsConsole final : public ConsolePort {
         DWORD done = 0;
         WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(wide.size()), origin_,
                                      &done);
+        drawn_ = true;
         shown_.reset();
         keptLines_.reset();
     }
@@ -212,6 +215,28 @@ class WindowsConsole final : public ConsolePort {
         return GetConsoleProcessList(processes, 2) == 1;
     }
 
+    // The buffer grown to hold the window first, then the window, from its top left cell. A
+    // console that keeps its own size (Windows Terminal) refuses or ignores this.
+    void growTo(ConsoleSize wanted) override {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!GetConsoleScreenBufferInfo(output_, &info)) {
+            return;
+        }
+        const ConsoleSize now = size();
+        const auto rows = static_cast<SHORT>(std::max(now.rows, wanted.rows));
+        const auto columns = static_cast<SHORT>(std::max(now.columns, wanted.columns));
+        const COORD buffer{std::max(info.dwSize.X, columns), std::max(info.dwSize.Y, rows)};
+        if ((buffer.X != info.dwSize.X || buffer.Y != info.dwSize.Y) &&
+            !SetConsoleScreenBufferSize(output_, buffer)) {
+            return;
+        }
+        const auto left = static_cast<SHORT>(std::min<int>(info.srWindow.Left, buffer.X - columns));
+        const auto top = static_cast<SHORT>(std::min<int>(info.srWindow.Top, buffer.Y - rows));
+        const SMALL_RECT window{left, top, static_cast<SHORT>(left + columns - 1),
+                                static_cast<SHORT>(top + rows - 1)};
+        SetConsoleWindowInfo(output_, TRUE, &window);
+    }
+
   private:
     static void giveBack() {
         if (current_ != nullptr) {
@@ -253,8 +278,8 @@ class WindowsConsole final : public ConsolePort {
     // last screen and nothing scrolls; or the kept lines written from the window's top.
     void leaveLastScreen() {
         CONSOLE_SCREEN_BUFFER_INFO info;
-        if (!GetConsoleScreenBufferInfo(output_, &info)) {
-            return;
+        if (!drawn_ || !GetConsoleScreenBufferInfo(output_, &info)) {
+            return; // nothing drawn: the cursor stays below the text printed before
         }
         if (keptLines_) {
             SetConsoleCursorPosition(output_, clearWindow(info));
@@ -316,6 +341,7 @@ class WindowsConsole final : public ConsolePort {
     DWORD savedInputMode_ = 0;
     CONSOLE_CURSOR_INFO savedCursor_{};
     bool open_ = false;
+    bool drawn_ = false; // since the open: a grid or a notice
     bool resized_ = false;
     std::optional<CellGrid> shown_;         // what the console shows; none: unknown
     COORD origin_{0, 0};                    // the buffer cell under the grid's top left

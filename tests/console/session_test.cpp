@@ -54,6 +54,64 @@ TEST_F(ConsoleSessionTest, BreakWhileWaitingAtTheRequestGivesUpHavingShownItOnce
               "Please make the window at least 80 x 30 (it is 80 x 24), or press ESC to quit.\n");
 }
 
+// A small window of the program's own is set to the grid's size where the console allows it;
+// the request is shown only where it does not, or where the window is shared with a shell.
+TEST_F(ConsoleSessionTest, ASmallWindowOfItsOwnIsSizedWhereTheConsoleAllowsIt) {
+    const struct {
+        const char* name;
+        bool ownWindow;
+        bool sizable;
+        const char* notices;
+    } cases[] = {
+        {"own, sizable", true, true, ""},
+        {"own, fixed", true, false,
+         "Please make the window at least 80 x 30 (it is 72 x 24), or press ESC to quit.\n"},
+        {"shared, sizable", false, true,
+         "Please make the window at least 80 x 30 (it is 72 x 24), or press ESC to quit.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConsoleTesting::useFakeConsole();
+        ConsoleTesting::resizeFakeConsole(24, 72);
+        if (c.ownWindow) {
+            ConsoleTesting::giveFakeConsoleItsOwnWindow();
+        }
+        if (c.sizable) {
+            ConsoleTesting::letFakeConsoleBeSized();
+        }
+        ConsoleTesting::typeText("\x1b");
+        if (*c.notices == '\0') {
+            EXPECT_NO_THROW(setUpScreen());
+            EXPECT_EQ(ConsoleSession::port().size(), (ConsoleSize{30, 80}));
+        } else {
+            EXPECT_THROW(setUpScreen(), ConsoleFailure);
+        }
+        EXPECT_EQ(ConsoleTesting::shown().allNotices, c.notices);
+        restoreScreen();
+    }
+}
+
+// After text printed as plain lines: the keys typed before are dropped, the next key ends the
+// wait, and the console is given back.
+TEST_F(ConsoleSessionTest, AKeyWaitOutsideTheSessionTakesOnlyAKeyTypedDuringIt) {
+    ConsoleTesting::typeText("typed before");
+    ConsoleTesting::pauseTyping();
+    ConsoleTesting::typeText("x");
+    ConsoleSession::waitForKeyOutside();
+    const ConsoleTesting::Shown shown = ConsoleTesting::shown();
+    EXPECT_FALSE(shown.open);
+    EXPECT_EQ(shown.closes, 1);
+    EXPECT_EQ(shown.presents, 0);
+    EXPECT_FALSE(ConsoleSession::started());
+    EXPECT_EQ(ConsoleSession::port().pollKey(), std::nullopt); // "x" was the key taken
+}
+
+TEST_F(ConsoleSessionTest, ABreakEndsTheKeyWaitOutsideTheSession) {
+    ConsoleTesting::breakWhileWaiting();
+    ConsoleSession::waitForKeyOutside();
+    EXPECT_EQ(ConsoleTesting::shown().closes, 1);
+}
+
 TEST_F(ConsoleSessionTest, SetUpInALargeWindowPresentsTheGridAtTheFirstPrint) {
     ConsoleTesting::resizeFakeConsole(40, 100);
     setUpScreen();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -395,6 +396,34 @@ TEST_F(WineOwnConsole, ADroppedNameThatCodePage437CannotShowComesByItsShortName)
     EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("all.out"));
 }
 
+// Keys typed during the run (a second Enter at the last answer among them) are dropped before
+// the request: the window stays until a key is pressed after it. The list is long enough that
+// the run, which opens the log afresh for each member, outlasts the typing under wine.
+TEST_F(WineOwnConsole, KeysTypedDuringTheRunLeaveTheKeyWaitShown) {
+    std::string list;
+    for (int i = 0; i < 4000; ++i) {
+        list += "Q" + std::to_string(i % 10) + "X" + std::to_string(i) + "\r\n";
+    }
+    std::ofstream(session.workDir() / "long-list.txt", std::ios::binary) << list;
+    start("log.txt");
+    session.press("F2");
+    answer(session, 13, "Input log filename: log.txt", "");
+    answer(session, 14, "Input Membership list filename:", "long-list.txt");
+    answer(session, 15, "Output filename:", "contacts.out");
+    answer(session, 17, modePrompt, "");
+    session.press("Enter");
+    ASSERT_TRUE(session.waitForText("Processing: "));
+    session.type("zz");
+    session.press("Enter");
+    const std::vector<std::string> rows = session.rows();
+    ASSERT_EQ(std::find(rows.begin(), rows.end(),
+                        indent + "Number of processed membership records  4000"),
+              rows.end())
+        << "the run ended before the keys were typed";
+    ASSERT_TRUE(session.waitForText("Number of processed membership records  4000"));
+    expectKeyWaitThenEnd(0);
+}
+
 // No file, so no short name: the error screen says that the name cannot be used, and why.
 TEST_F(WineOwnConsole, ADroppedNameWithoutAShortFormEndsOnTheErrorScreen) {
     start("€-missing.txt");
@@ -402,6 +431,53 @@ TEST_F(WineOwnConsole, ADroppedNameWithoutAShortFormEndsOnTheErrorScreen) {
     ASSERT_TRUE(session.waitForText("File not found!"));
     ASSERT_TRUE(session.waitForText("The name ?-missing.txt cannot be used for the log file"));
     expectKeyWaitThenEnd(1);
+}
+
+// The usage, and an argument that is not understood, printed in a console of the program's own
+// (started with "/?" from a shortcut, or two files dropped on it) stay until a key is pressed.
+TEST(WineOwnConsoleText, TheUsageAndAnArgumentErrorWaitForAKey) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* shown;
+        int status;
+    } cases[] = {
+        {{"/?"}, "Usage: callsieve [--lines] [LOG] | --help | --version", 0},
+        {{"a.adi", "b.adi"}, "callsieve: not understood: a.adi b.adi", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TmuxSession session;
+        TmuxSession::Launch launch;
+        launch.program = CALLSIEVE_WINE_OWN_CONSOLE_LAUNCHER;
+        launch.arguments = c.arguments;
+        session.start(launch);
+        ASSERT_TRUE(session.waitForText(c.shown));
+        ASSERT_TRUE(session.waitForText("Press any key to close this window."));
+        EXPECT_FALSE(session.waitForProgramGone(std::chrono::milliseconds(300)))
+            << "ended without a key";
+        session.type("x");
+        ASSERT_TRUE(session.waitForEnd());
+        EXPECT_EQ(session.exitStatus(), c.status);
+    }
+}
+
+// A console of its own smaller than 80 x 30 is set to 80 x 30, without asking: wine's console
+// takes the new size (a shared console asks, as WineSmallWindow shows), though the terminal
+// below it keeps its 70 x 25, so the screen comes out cut here and ESC can only be checked by
+// the status: 0 from the menu, where the request would have ended with 5.
+TEST(WineOwnConsoleSize, ASmallConsoleOfItsOwnIsSizedInsteadOfAsking) {
+    TmuxSession session;
+    TmuxSession::Launch launch;
+    launch.program = CALLSIEVE_WINE_OWN_CONSOLE_LAUNCHER;
+    session.start(launch, 70, 25);
+    ASSERT_TRUE(session.waitForText("[F10] - help"));
+    session.press("Escape");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 0);
+    const std::vector<std::string> rows = session.rowsWithHistory();
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const std::string& row) {
+        return row.find("Please make the window") != std::string::npos;
+    }));
 }
 
 // The program outside tmux: its own standard output and error, and its status.

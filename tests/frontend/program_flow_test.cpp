@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/console_session.h"
 #include "console/pc_keys.h"
 #include "console_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -101,13 +102,14 @@ TEST_F(WholeProgram, FailuresAfterTheChoiceEndOnTheErrorScreen) {
 }
 
 // A window of its own closes with the program: the last screen of a job asks for a key in row 30
-// and waits for it; a window shared with a shell is left at once, asking nothing.
-TEST_F(WholeProgram, AWindowOfItsOwnWaitsForAKeyAfterTheJob) {
+// and waits for it, taking no key typed before it (during the run, or a second Enter at the last
+// answer); a window shared with a shell is left at once, asking nothing.
+TEST_F(WholeProgram, AWindowOfItsOwnWaitsForAKeyTypedAfterTheJob) {
     const struct {
         const char* name;
         bool ownWindow;
         const char* list;
-        std::string afterTheJob; // typed once the job has ended
+        std::string afterTheJob; // typed once the request is shown; empty: Ctrl+C
         ProgramEnd end;
         const char* row30;
     } cases[] = {
@@ -125,14 +127,20 @@ TEST_F(WholeProgram, AWindowOfItsOwnWaitsForAKeyAfterTheJob) {
         if (c.ownWindow) {
             ConsoleTesting::giveFakeConsoleItsOwnWindow();
         }
-        ConsoleTesting::typeText("#" + answers("log.txt", c.list, "out.txt", "") + c.afterTheJob);
+        ConsoleTesting::typeText("#" + answers("log.txt", c.list, "out.txt", "") + "\rz");
         if (c.ownWindow && c.afterTheJob.empty()) {
             ConsoleTesting::breakWhileWaiting();
+        } else if (c.ownWindow) {
+            ConsoleTesting::pauseTyping();
+            ConsoleTesting::typeText(c.afterTheJob);
         }
         // A wait with no key left to take would end the test with ScriptEnded.
         EXPECT_EQ(runSession().end, c.end);
         EXPECT_EQ(shownRow(30), c.row30);
         EXPECT_EQ(TextScreen::cellAt(30, 1).colour, c.ownWindow ? 7 : 0);
+        if (c.ownWindow) {
+            EXPECT_EQ(ConsoleSession::port().pollKey(), std::nullopt) << "a key was left";
+        }
     }
 }
 

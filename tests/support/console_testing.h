@@ -41,10 +41,15 @@ void requestBreak();
 // A break request that arrives while the program waits, once it has taken every key queued
 // so far.
 void breakWhileWaiting();
+// The keys queued after this arrive only while the program waits, once it has taken (or
+// dropped) every key queued so far: keys typed after what the program shows at that wait.
+void pauseTyping();
 // A signal that ends the program (SIGTERM, SIGHUP, SIGQUIT) has arrived.
 void requestEnd();
 // The fake console's window is the program's own, which closes as the program ends.
 void giveFakeConsoleItsOwnWindow();
+// The program may set the fake window's size, as a classic Windows console lets it.
+void letFakeConsoleBeSized();
 // The fake window changes size, as SIGWINCH reports it.
 void resizeFakeConsole(int rows, int columns);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <stdexcept>
@@ -37,27 +38,28 @@ class FakeConsole : public ConsolePort {
     }
     void leaveAsLines(const CellGrid& grid) override { shown.leftAsLines = grid; }
     std::optional<KeyUnit> pollKey() override {
-        if (keys.empty() || !keys.front()) {
+        if (keys.empty() || !keys.front().key) {
             return std::nullopt;
         }
-        const KeyUnit key = *keys.front();
+        const KeyUnit key = *keys.front().key;
         keys.pop_front();
         return key;
     }
-    // A scripted break arrives during the wait. With no key and no event scripted, a key wait
-    // would last for ever.
+    // The keys scripted after a pause arrive during the wait, and a scripted break with them.
+    // With no key and no event scripted, a key wait would last for ever.
     void wait(int) override {
         shown.gridAtWait = shown.grid;
-        if (!keys.empty() && !keys.front()) {
+        if (!keys.empty() && !keys.front().key) {
+            events.breakKey = keys.front().breakKey;
             keys.pop_front();
-            events.breakKey = true;
         }
         if (keys.empty() && !eventPending()) {
             throw ConsoleTesting::ScriptEnded{};
         }
     }
+    // Up to the next pause: what comes after it has not been typed yet.
     void discardInput() override {
-        while (!keys.empty() && keys.front()) {
+        while (!keys.empty() && keys.front().key) {
             keys.pop_front();
         }
     }
@@ -69,13 +71,25 @@ class FakeConsole : public ConsolePort {
     }
     std::int64_t now() override { return clock += 1000; }
     bool closesWithProgram() override { return ownWindow; }
+    void growTo(ConsoleSize wanted) override {
+        if (sizable) {
+            windowSize = {std::max(windowSize.rows, wanted.rows),
+                          std::max(windowSize.columns, wanted.columns)};
+        }
+    }
 
     bool eventPending() const { return events.breakKey || events.endRequested || events.resized; }
 
-    std::deque<std::optional<KeyUnit>> keys; // nullopt: a break that arrives while waiting
+    // A key, or a pause: the wait that the program makes there, with a break or without.
+    struct Scripted {
+        std::optional<KeyUnit> key;
+        bool breakKey = false;
+    };
+    std::deque<Scripted> keys;
     ConsoleEvents events;
     ConsoleSize windowSize{gridRows, gridColumns};
     bool ownWindow = false;
+    bool sizable = false;
     std::int64_t clock = 0;
     Shown shown;
     std::string notice;
@@ -110,7 +124,7 @@ void typeText(std::string_view text) {
 }
 
 void typeUnit(KeyUnit unit) {
-    theFake().keys.emplace_back(unit);
+    theFake().keys.push_back({unit});
 }
 
 void pressKey(PcKeys::Key key, int modifiers) {
@@ -132,7 +146,11 @@ void requestBreak() {
 }
 
 void breakWhileWaiting() {
-    theFake().keys.emplace_back(std::nullopt);
+    theFake().keys.push_back({std::nullopt, true});
+}
+
+void pauseTyping() {
+    theFake().keys.push_back({std::nullopt, false});
 }
 
 void requestEnd() {
@@ -141,6 +159,10 @@ void requestEnd() {
 
 void giveFakeConsoleItsOwnWindow() {
     theFake().ownWindow = true;
+}
+
+void letFakeConsoleBeSized() {
+    theFake().sizable = true;
 }
 
 void resizeFakeConsole(int rows, int columns) {
