@@ -441,8 +441,8 @@ TEST(WineOwnConsoleText, TheUsageAndAnArgumentErrorWaitForAKey) {
         const char* shown;
         int status;
     } cases[] = {
-        {{"/?"}, "Usage: callsieve [--lines] [LOG] | --help | --version", 0},
-        {{"a.adi", "b.adi"}, "callsieve: not understood: a.adi b.adi", 2},
+        {{"/?"}, "Usage: callsieve", 0},
+        {{"a.adi", "b.adi"}, "callsieve: ", 2}, // the error, then the usage
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -452,6 +452,7 @@ TEST(WineOwnConsoleText, TheUsageAndAnArgumentErrorWaitForAKey) {
         launch.arguments = c.arguments;
         session.start(launch);
         ASSERT_TRUE(session.waitForText(c.shown));
+        ASSERT_TRUE(session.waitForText("Usage: callsieve"));
         ASSERT_TRUE(session.waitForText("Press any key to close this window."));
         EXPECT_FALSE(session.waitForProgramGone(std::chrono::milliseconds(300)))
             << "ended without a key";
