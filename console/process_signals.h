@@ -9,4 +9,9 @@ namespace ProcessSignals {
 // has no such signals.
 void setAtStart();
 
+// Ends the process as a program that keeps the default action of SIGPIPE ends when the reader
+// of its output has gone: by that signal, status 141 in the shell. On Windows, which has no
+// such signal, with status 141 all the same.
+[[noreturn]] void endAsClosedPipe();
+
 } // namespace ProcessSignals

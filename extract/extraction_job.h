@@ -12,6 +12,7 @@ struct ExtractionJob {
     std::string modeFilter;   // empty: no mode filter
     bool uniqueOnly = false;  // true: only the first accepted line per member
     bool logsAsLines = false; // true: the log is read as lines, whatever its format (--lines)
+    bool outputIsStandardOutput = false; // true: the output goes to standard output, not outName
 };
 
 // What a run counted. Whole numbers: they stay exact however long the list and the output.

@@ -13,7 +13,11 @@ JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
     log.atEnd();
     const InputFile inputs[] = {{list_.identity(), FileRole::list},
                                 {log.identity(), FileRole::log}};
-    output_.openForWriting(job.outName, inputs);
+    if (job.outputIsStandardOutput) {
+        output_.openStandardOutput(inputs);
+    } else {
+        output_.openForWriting(job.outName, inputs);
+    }
     outputIdentity_ = output_.identity();
     report_.runStarted(job.logName, job.outName);
 }

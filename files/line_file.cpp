@@ -114,21 +114,39 @@ void LineFile::openForWriting(std::string_view name, std::span<const InputFile> 
     described(FileOperation::opening, [&] {
         path_ = pathFor(name);
         SystemFile file = SystemFile::openForWriting(path_);
-        const auto input = std::find_if(inputs.begin(), inputs.end(), [&](const InputFile& in) {
-            return in.identity == file.identity();
-        });
-        if (input != inputs.end()) {
-            LineFileError failure(FileProblem::outputIsInput,
-                                  "the output file is one of the input files");
-            failure.cause().input = input->role;
-            throw failure;
-        }
+        refuseInput(file, inputs);
         file.lock();
         file.truncate(0);
         file_ = std::move(file);
         mode_ = Mode::writing;
         written_ = 0;
     });
+}
+
+void LineFile::openStandardOutput(std::span<const InputFile> inputs) {
+    requireClosed();
+    name_ = standardOutputName;
+    path_.clear();
+    linesWritten_ = 0;
+    described(FileOperation::opening, [&] {
+        SystemFile file = SystemFile::standardOutput();
+        refuseInput(file, inputs);
+        written_ = file.writePosition();
+        file_ = std::move(file);
+        mode_ = Mode::writing;
+    });
+}
+
+void LineFile::refuseInput(const SystemFile& file, std::span<const InputFile> inputs) {
+    const auto input = std::find_if(inputs.begin(), inputs.end(), [&](const InputFile& in) {
+        return in.identity == file.identity();
+    });
+    if (input != inputs.end()) {
+        LineFileError failure(FileProblem::outputIsInput,
+                              "the output file is one of the input files");
+        failure.cause().input = input->role;
+        throw failure;
+    }
 }
 
 // Reads the next block behind the unread bytes. False when the data has ended.

@@ -48,6 +48,11 @@ class LineFile {
     // file as it was, when it is one of the inputs or another LineFile has it open for writing
     // (in this program or another), which the exclusive lock taken here tells.
     void openForWriting(std::string_view name, std::span<const InputFile> inputs = {});
+    // Writes to the program's standard output, whatever it is, as the shell made it: nothing in
+    // it is emptied or locked, and its failures name it "standard output". Fails when it is one
+    // of the inputs.
+    void openStandardOutput(std::span<const InputFile> inputs = {});
+    static constexpr std::string_view standardOutputName = "standard output";
 
     // The next line without its line end. Fails when no line is left or it is over the limit.
     std::string readLine();
@@ -105,6 +110,7 @@ class LineFile {
     void requireMode(Mode wanted) const;
     void requireOpen() const;
     void requireClosed() const;
+    static void refuseInput(const SystemFile& file, std::span<const InputFile> inputs);
     void startReading(SystemFile file);
     void restartReading();
     bool fillBuffer();
@@ -129,7 +135,7 @@ class LineFile {
     bool dataEnded_ = false;    // end of file or end-of-data mark reached: no more reads
     bool skipLineFeed_ = false; // a line ended in a carriage return: a line feed next is its pair
     std::int64_t filledOffset_ = 0; // where in the file the byte after the buffered ones stands
-    // Writing: the length and the number of the whole lines written so far.
+    // Writing: where the whole lines written so far end in the file, and their number.
     std::int64_t written_ = 0;
     std::uint64_t linesWritten_ = 0;
 };

@@ -37,6 +37,7 @@ enum class FileProblem {
     fileTooLarge,  // the output reached the size limit, or the list is over 2 GB
     lineTooLong,   // FileCause::lineNumber
     recordTooLong, // FileCause::lineNumber: the line that the record starts on
+    pipeClosed,    // nobody reads the pipe that the output goes to any more
 };
 
 // What the user is told of a failure: which file, its name as it was given, why, and what the

@@ -42,6 +42,13 @@ class SystemFile {
     // A new, empty file in the system's folder for temporary files, for reading and writing,
     // that no other program finds by name; it is removed when it is closed.
     static SystemFile openScratch();
+    // The program's standard output, whatever it is (a file, a pipe, a terminal, a device), on
+    // a handle of its own; nothing in it is changed. Its identity is the file's when it is a
+    // file, else one that no file has.
+    static SystemFile standardOutput();
+    // Where the next write goes: the end of a file open for appending, else the position; 0 for
+    // a file that has no position (a pipe, a terminal).
+    std::int64_t writePosition() const;
 
     // The exclusive lock that every writer of a LineFile takes: fails at once, changing
     // nothing, when another open file holds it. Released by the close.

@@ -41,6 +41,8 @@ FileProblem problemOf(int error) {
         return FileProblem::diskFull;
     case EFBIG:
         return FileProblem::fileTooLarge;
+    case EPIPE:
+        return FileProblem::pipeClosed;
     default:
         return FileProblem::other;
     }
@@ -218,6 +220,27 @@ SystemFile SystemFile::openScratch() {
         failWithReason("cannot unlink the scratch file");
     }
     return file;
+}
+
+SystemFile SystemFile::standardOutput() {
+    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        failWithReason("cannot use the standard output");
+    }
+    SystemFile file(fd);
+    const struct stat status = statusOf(fd);
+    file.identity_ = S_ISREG(status.st_mode) ? identityOf(status) : FileIdentity{};
+    return file;
+}
+
+std::int64_t SystemFile::writePosition() const {
+    const int fd = descriptor(handle_);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_APPEND) != 0) {
+        return size();
+    }
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    return position < 0 ? 0 : position;
 }
 
 void SystemFile::lock() {

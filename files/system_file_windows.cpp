@@ -46,6 +46,9 @@ FileProblem problemOf(DWORD error) {
         return FileProblem::diskFull;
     case ERROR_FILE_TOO_LARGE:
         return FileProblem::fileTooLarge;
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+        return FileProblem::pipeClosed;
     default:
         return FileProblem::other;
     }
@@ -188,6 +191,28 @@ SystemFile SystemFile::openScratch() {
         failWithReason("cannot open the scratch file");
     }
     return SystemFile(reinterpret_cast<std::intptr_t>(handle));
+}
+
+SystemFile SystemFile::standardOutput() {
+    const HANDLE process = GetCurrentProcess();
+    HANDLE handle = nullptr;
+    if (DuplicateHandle(process, GetStdHandle(STD_OUTPUT_HANDLE), process, &handle, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS) == 0) {
+        failWithReason("cannot use the standard output");
+    }
+    SystemFile file(reinterpret_cast<std::intptr_t>(handle));
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        file.identity_ = FileIdentity{};
+    }
+    return file;
+}
+
+std::int64_t SystemFile::writePosition() const {
+    LARGE_INTEGER position{};
+    if (SetFilePointerEx(handleOf(handle_), LARGE_INTEGER{}, &position, FILE_CURRENT) == 0) {
+        return 0;
+    }
+    return position.QuadPart;
 }
 
 void SystemFile::lock() {

@@ -104,6 +104,8 @@ std::string reasonOf(const FileCause& cause) {
         return "the disk is full";
     case FileProblem::isTheOutput:
         return "it has become the output file";
+    case FileProblem::pipeClosed:
+        return "nobody reads the pipe any more";
     default:
         return cause.systemReason;
     }

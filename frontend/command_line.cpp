@@ -47,7 +47,8 @@ constexpr auto options = std::to_array<Option>({
     {"--list", "LIST", Kind::file, true, [](Request& r, const ProgramArgument& v) { r.list = v; },
      "the membership list"},
     {"--output", "OUT", Kind::file, true,
-     [](Request& r, const ProgramArgument& v) { r.output = v; }, "the output file"},
+     [](Request& r, const ProgramArgument& v) { r.output = v; },
+     "the output file; - writes the records to standard output"},
     {"--all", "", Kind::job, true,
      [](Request& r, const ProgramArgument&) { giveJob(r, MenuChoice::allRecords); },
      "every contact with a member (F2; the default)"},
@@ -155,8 +156,8 @@ std::string usage() {
            "\n"
            "Given --list and --output, it runs the job without the screen and ends: the\n"
            "output is the one the full screen writes for the same answers, the lines of\n"
-           "the final screen go to standard output, errors to standard error, and the\n"
-           "exit status is that of the full screen.\n"
+           "the final screen go to standard output (to standard error with --output -),\n"
+           "errors to standard error, and the exit status is that of the full screen.\n"
            "\n"
            "The log's format is told from its first bytes:\n"
            "  ADIF (.adi)  a contact is a record; it matches a member when its CALL field,\n"

@@ -7,6 +7,7 @@
 
 #include "console/console_failure.h"
 #include "console/plain_console.h"
+#include "console/process_signals.h"
 #include "extract/extraction_run.h"
 #include "files/line_file_error.h"
 #include "frontend/cause_line.h"
@@ -21,6 +22,7 @@ ExtractionJob jobOf(const CommandLine::Request& request) {
     job.logName = request.log.text;
     job.listName = request.list->text;
     job.outName = request.output->text;
+    job.outputIsStandardOutput = job.outName == "-";
     job.modeFilter = request.mode;
     job.logsAsLines = request.logsAsLines;
     return job;
@@ -74,6 +76,9 @@ int runFromCommandLine(const CommandLine::Request& request) {
         return exitStatus(ProgramEnd::failureReport);
     } catch (const LineFileError& failure) {
         report.eraseProgress();
+        if (failure.cause().problem == FileProblem::pipeClosed) {
+            ProcessSignals::endAsClosedPipe(); // as a text tool in a pipe ends, silently
+        }
         reportFailure(causeLine(failure.cause()));
         return exitStatus(ProgramEnd::errorScreen);
     } catch (const std::exception& failure) {
@@ -81,5 +86,5 @@ int runFromCommandLine(const CommandLine::Request& request) {
         reportFailure(failure.what());
         return exitStatus(ProgramEnd::errorScreen);
     }
-    return printLines(report.finalLines(), stdout);
+    return printLines(report.finalLines(), job.outputIsStandardOutput ? stderr : stdout);
 }
