@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     }
     const auto& request = std::get<CommandLine::Request>(asked);
     if (request.runsWithoutScreen()) {
-        return runFromCommandLine(request);
+        const int status = runFromCommandLine(request);
+        keepWindowForReading();
+        return status;
     }
     runProgram(request.log, request.logsAsLines);
 }
