@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,4 +42,8 @@ class RunObserver {
     // Often while the run works: once per block of the log read and per block of kept lines
     // written, with only whole lines in the output. Whatever it raises ends the run there.
     virtual void heartbeat() {}
+    // Right before each heartbeat of a scan of the log: how many members the scan stands for,
+    // the bytes of the log it has read, and the log's size when the scan began.
+    virtual void scanAdvanced(std::size_t /*members*/, std::int64_t /*bytesRead*/,
+                              std::int64_t /*logBytes*/) {}
 };

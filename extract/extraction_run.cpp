@@ -33,7 +33,7 @@ std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& 
                        const std::vector<std::string_view>& group, Source&& source,
                        LineFile& scanLog, LineFile& replayLog) {
     GroupScan scan(source.members(), job.uniqueOnly, limits.keptLineBytes);
-    scan.run(source, run.writer(), run.heartbeat());
+    scan.run(source, run.writer(), run.scanHeartbeat(source.members(), scanLog));
     for (std::size_t member = 1; member < scan.servedMembers(); ++member) {
         reopenLog(run, replayLog, scanLog);
         run.announce(group[member]);
@@ -54,7 +54,7 @@ std::size_t scanGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& l
     }
     if (group.size() == 1) {
         findMemberRecords(scanLog, group[0], job.modeFilter, job.uniqueOnly, run.writer(),
-                          run.heartbeat());
+                          run.scanHeartbeat(1, scanLog));
         return 1;
     }
     return serveGroup(run, job, limits, group, LineSource(scanLog, group, job.modeFilter), scanLog,

@@ -32,6 +32,19 @@ void JobRun::announce(std::string_view member) {
     report_.memberCounted(count_.listLinesRead, expectedLines_);
 }
 
+Heartbeat JobRun::scanHeartbeat(std::size_t members, const LineFile& log) const {
+    std::int64_t logBytes = 0;
+    try {
+        logBytes = log.fullSizeInBytes();
+    } catch (const LineFileError&) {
+        return heartbeat_; // the size is only reported: the scan's own reads meet any failure
+    }
+    return [this, members, &log, logBytes] {
+        report_.scanAdvanced(members, log.bytesRead(), logBytes);
+        report_.heartbeat();
+    };
+}
+
 RunCount JobRun::finish() {
     list_.close();
     output_.close();

@@ -36,6 +36,9 @@ class JobRun {
     const RecordSink& headerWriter() const { return writeHeader_; }
     // Reports a block of work done.
     const Heartbeat& heartbeat() const { return heartbeat_; }
+    // The heartbeat of a scan of `log` that stands for `members` members: it reports first how
+    // far the scan has read.
+    Heartbeat scanHeartbeat(std::size_t members, const LineFile& log) const;
 
     // Once the log is closed: closes the list and the output, reports the end and returns the
     // counts.

@@ -210,8 +210,7 @@ std::size_t LineFile::firstLineLength() {
 // The line that starts at the next unread byte is over the limit.
 void LineFile::failOnLongLine() const {
     LineFileError failure(FileProblem::lineTooLong, "line over the length limit");
-    failure.cause().lineNumber =
-        lineNumberAt(filledOffset_ - static_cast<std::int64_t>(filled_ - next_));
+    failure.cause().lineNumber = lineNumberAt(bytesRead());
     throw failure;
 }
 
@@ -324,8 +323,7 @@ std::string_view LineFile::readMoreBytes() {
 
 void LineFile::failOnLongRecord() const {
     LineFileError failure(FileProblem::recordTooLong, "record over the length limit");
-    failure.cause().lineNumber =
-        lineNumberAt(filledOffset_ - static_cast<std::int64_t>(filled_ - next_));
+    failure.cause().lineNumber = lineNumberAt(bytesRead());
     describe(failure, FileOperation::reading);
     throw failure;
 }
@@ -335,13 +333,19 @@ void LineFile::takeBytes(std::size_t count) {
 }
 
 std::int32_t LineFile::sizeInBytes() const {
+    const std::int64_t size = fullSizeInBytes();
+    if (size > std::numeric_limits<std::int32_t>::max()) {
+        LineFileError failure(FileProblem::fileTooLarge, "file size does not fit");
+        describe(failure, FileOperation::reading);
+        throw failure;
+    }
+    return static_cast<std::int32_t>(size);
+}
+
+std::int64_t LineFile::fullSizeInBytes() const {
     return described(FileOperation::reading, [&] {
         requireOpen();
-        const std::int64_t size = file_.size();
-        if (size > std::numeric_limits<std::int32_t>::max()) {
-            throw LineFileError(FileProblem::fileTooLarge, "file size does not fit");
-        }
-        return static_cast<std::int32_t>(size);
+        return file_.size();
     });
 }
 

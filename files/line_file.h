@@ -87,6 +87,12 @@ class LineFile {
 
     // The size of the whole file, whatever has been read; fails when it does not fit.
     std::int32_t sizeInBytes() const;
+    // The size of the whole file, however large.
+    std::int64_t fullSizeInBytes() const;
+    // How far reading has come: the bytes of the file before the next unread one.
+    std::int64_t bytesRead() const {
+        return filledOffset_ - static_cast<std::int64_t>(filled_ - next_);
+    }
     // Which file is open (works in either direction).
     FileIdentity identity() const;
 

@@ -1,6 +1,8 @@
 #include "frontend/progress_panel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "console/pc_colours.h"
@@ -22,6 +24,9 @@ constexpr int boxBottom = 12;
 constexpr int scaleRow = 13;
 constexpr int processingRow = 15; // and, at the end, the final count
 constexpr int foundRow = 16;
+
+// How long the screen may stand still during a scan before its progress is shown (and again).
+constexpr std::chrono::milliseconds scanLinePause{250};
 
 constexpr int topLeftCorner = 218;
 constexpr int topRightCorner = 191;
@@ -119,6 +124,7 @@ ProgressPanel::ProgressPanel(const ExtractionJob& job) : foundLabel_(FinalCount:
 
 void ProgressPanel::runStarted(std::string_view logName, std::string_view outName) {
     logName_ = logName;
+    lastChange_ = Clock::now();
     TextScreen::clearScreen();
     drawTitleBlock();
     TextScreen::endLine();
@@ -129,6 +135,8 @@ void ProgressPanel::runStarted(std::string_view logName, std::string_view outNam
 }
 
 void ProgressPanel::memberTaken(std::string_view member, std::uint64_t linesWritten) {
+    clearScanLine();
+    lastChange_ = Clock::now();
     TextScreen::moveCursor(processingRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText("Processing: ");
@@ -148,6 +156,7 @@ void ProgressPanel::memberCounted(std::uint64_t listLinesRead, float expectedLin
 }
 
 void ProgressPanel::runFinished(const RunCount& count) {
+    clearScanLine();
     TextScreen::moveCursor(processingRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText(std::string(FinalCount::processed) + " ");
@@ -162,7 +171,32 @@ void ProgressPanel::heartbeat() {
     Screen::heartbeat();
 }
 
-void ProgressPanel::drawFoundLine(std::uint64_t linesWritten) const {
+void ProgressPanel::scanAdvanced(std::size_t members, std::int64_t bytesRead,
+                                 std::int64_t logBytes) {
+    const Clock::time_point now = Clock::now();
+    if (now - lastChange_ < scanLinePause || logBytes <= 0 || scanRow_ > TextScreen::rows) {
+        return;
+    }
+    lastChange_ = now;
+    const std::string line = scanLine(members, bytesRead, logBytes);
+    TextScreen::moveCursor(scanRow_, Layout::itemColumn);
+    TextScreen::setColour(PcColour::lightGrey);
+    Screen::printText(line);
+    TextScreen::endLine();
+    scanLineLength_ = line.size();
+}
+
+void ProgressPanel::clearScanLine() {
+    if (scanLineLength_ == 0) {
+        return;
+    }
+    TextScreen::moveCursor(scanRow_, Layout::itemColumn);
+    Screen::printText(std::string(scanLineLength_, ' '));
+    TextScreen::endLine();
+    scanLineLength_ = 0;
+}
+
+void ProgressPanel::drawFoundLine(std::uint64_t linesWritten) {
     TextScreen::moveCursor(foundRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText(FinalCount::found);
@@ -173,6 +207,19 @@ void ProgressPanel::drawFoundLine(std::uint64_t linesWritten) const {
     Screen::printText(FinalCount::matching);
     Screen::printText(logName_);
     TextScreen::endLine();
+    scanRow_ = TextScreen::cursorRow() + 1;
+}
+
+std::string scanLine(std::size_t members, std::int64_t bytesRead, std::int64_t logBytes) {
+    const double percent =
+        std::min(100.0, 100.0 * static_cast<double>(bytesRead) / static_cast<double>(logBytes));
+    char figure[16];
+    std::snprintf(figure, sizeof figure, "%.1f%%", percent);
+    std::string line = "Reading the log";
+    if (members > 1) {
+        line += " for " + std::to_string(members) + " members";
+    }
+    return line + ": " + figure;
 }
 
 std::string shortenedName(std::string_view name, std::size_t width) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,12 +22,22 @@ class ProgressPanel : public RunObserver {
     void runFinished(const RunCount& count) override;
     // Keeps the screen current during the scans and ends the run when the program must end.
     void heartbeat() override;
+    // A scan that has run for a while without a change on the screen is shown by how much of
+    // the log it has read, on a row below the Found line, which the next member's report
+    // clears: the screen never stands still for long during a long scan.
+    void scanAdvanced(std::size_t members, std::int64_t bytesRead, std::int64_t logBytes) override;
 
   private:
-    void drawFoundLine(std::uint64_t linesWritten) const;
+    using Clock = std::chrono::steady_clock;
+
+    void drawFoundLine(std::uint64_t linesWritten);
+    void clearScanLine();
 
     std::string foundLabel_; // "unique " in unique mode, else empty
     std::string logName_;
+    Clock::time_point lastChange_;   // of the screen, by a report of the run
+    int scanRow_ = 0;                // the row below the Found line and a blank one
+    std::size_t scanLineLength_ = 0; // the scan's line shown, 0 when none
 };
 
 // The words of the final count, which the run without the screen prints as well: the
@@ -37,6 +49,10 @@ inline constexpr std::string_view matching = "matching records in ";
 // "unique " in unique mode, else empty.
 std::string labelOf(const ExtractionJob& job);
 } // namespace FinalCount
+
+// The line that tells how far a scan has read: "Reading the log" (with "for N members" when it
+// stands for several), then the part of the log read in percent, to a tenth.
+std::string scanLine(std::size_t members, std::int64_t bytesRead, std::int64_t logBytes);
 
 // The name in at most width cells: whole when it fits, else its start and its end with "..."
 // between them (the end, which names the file, gets the odd cell).

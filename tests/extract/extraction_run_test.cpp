@@ -309,4 +309,69 @@ TEST_F(ExtractionRunTest, WithoutAnObserverTheRunWritesTheSameOutput) {
     EXPECT_EQ(output(), outputWithObserver);
 }
 
+// Notes the scans' reports of how far they have read: one scan after another, each rising to
+// the end of the log.
+class ScanObserver : public RecordingObserver {
+  public:
+    struct Scan {
+        std::size_t members;
+        std::int64_t logBytes;
+        std::vector<std::int64_t> bytesRead;
+    };
+    std::vector<Scan> scans;
+
+    void memberTaken(std::string_view member, std::uint64_t linesWritten) override {
+        RecordingObserver::memberTaken(member, linesWritten);
+        newScan_ = true;
+    }
+    void scanAdvanced(std::size_t members, std::int64_t bytesRead, std::int64_t logBytes) override {
+        if (newScan_) {
+            scans.push_back({members, logBytes, {}});
+            newScan_ = false;
+        }
+        scans.back().bytesRead.push_back(bytesRead);
+    }
+
+  private:
+    bool newScan_ = false;
+};
+
+// A group's scan, a single member's and a scan of records each report the members they stand
+// for and the bytes read, from the first block to the last.
+TEST_F(ExtractionRunTest, ScansReportHowFarTheyHaveRead) {
+    std::string lines;
+    std::string adif = "<EOH>\r\n";
+    for (int n = 0; n < 600; ++n) {
+        lines += "Q1AB 5" + std::to_string(n % 10) + "9\r\n";
+        adif += "<CALL:4>Q1AB<RST_SENT:3>5" + std::to_string(n % 10) + "9<EOR>\r\n";
+    }
+    const struct {
+        const char* name;
+        std::string log;
+        const char* list;
+        std::size_t members;
+        std::size_t reports; // at least: one per block of lines, one per 256 records
+    } cases[] = {
+        {"group", lines, "Q1AB\r\nQ2CD\r\nQ3EF\r\n", 3, lines.size() / 256},
+        {"single member", lines, "Q1AB\r\n", 1, lines.size() / 256},
+        {"records", adif, "Q1AB\r\nQ2CD\r\n", 2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeInputs(c.log, c.list);
+        ScanObserver scans;
+        ScanLimits limits;
+        limits.logBlockSize = 256;
+        runExtraction(job, &scans, limits);
+        ASSERT_EQ(scans.scans.size(), 1U);
+        const ScanObserver::Scan& scan = scans.scans.front();
+        EXPECT_EQ(scan.members, c.members);
+        EXPECT_EQ(scan.logBytes, static_cast<std::int64_t>(c.log.size()));
+        EXPECT_GE(scan.bytesRead.size(), c.reports);
+        EXPECT_TRUE(std::is_sorted(scan.bytesRead.begin(), scan.bytesRead.end()));
+        EXPECT_GT(scan.bytesRead.back(), scan.logBytes / 2);
+        EXPECT_LE(scan.bytesRead.back(), scan.logBytes);
+    }
+}
+
 } // namespace

@@ -1,12 +1,19 @@
 #include "frontend/progress_panel.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "extract/extraction_run.h"
+#include "temp_dir.h"
 
 #include "console_fixture.h"
 
@@ -228,6 +235,131 @@ TEST_F(Panel, EmptyListShowsOnlyTheFinalCount) {
     panel.runFinished({0, 0});
     EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  0");
     EXPECT_EQ(shownRow(16), "");
+}
+
+TEST(ScanLine, TellsThePartOfTheLogReadToATenth) {
+    const struct {
+        std::size_t members;
+        std::int64_t bytesRead;
+        std::int64_t logBytes;
+        const char* line;
+    } cases[] = {
+        {1, 0, 1000, "Reading the log: 0.0%"},
+        {131072, 453, 1000, "Reading the log for 131072 members: 45.3%"},
+        {2, 2'000'000'000'000, 3'000'000'000'000, "Reading the log for 2 members: 66.7%"},
+        {5, 1500, 1000, "Reading the log for 5 members: 100.0%"}, // the log grew meanwhile
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scanLine(c.members, c.bytesRead, c.logBytes), c.line);
+    }
+}
+
+// The scan's line waits for the screen to stand still for a while, sits a row below the Found
+// line however many rows a long log name gives it, and goes with the next member's report.
+TEST_F(Panel, ALongScanIsShownBelowTheFoundLineUntilTheNextMember) {
+    using namespace std::chrono_literals;
+    const std::string longName = "logs/" + std::string(70, 'x') + ".txt";
+    for (const auto& [logName, scanRow] :
+         {std::pair{std::string("log.txt"), 18}, std::pair{longName, 19}}) {
+        SCOPED_TRACE(scanRow);
+        panel.runStarted(logName, "out.txt");
+        panel.memberTaken("Q1AB", 0);
+        panel.scanAdvanced(40, 100, 1000);
+        EXPECT_EQ(shownRow(scanRow), "") << "shown before the screen stood still";
+        std::this_thread::sleep_for(300ms);
+        panel.scanAdvanced(40, 200, 1000);
+        EXPECT_EQ(shownRow(scanRow), indent + "Reading the log for 40 members: 20.0%");
+        EXPECT_EQ(colourOf(scanRow, 10, 46), 7);
+        panel.memberTaken("Q2CD", 3);
+        EXPECT_EQ(shownRow(scanRow), "");
+        EXPECT_EQ(shownRow(15), indent + "Processing: Q2CD");
+    }
+}
+
+// Forwards the run's reports to the panel, each heartbeat after a pause, as a slow disk or a
+// busy machine would make them, and notes the longest time for which the console showed no
+// change.
+class SlowRun : public RunObserver {
+  public:
+    explicit SlowRun(RunObserver& panel) : panel_(panel) {}
+
+    void runStarted(std::string_view logName, std::string_view outName) override {
+        panel_.runStarted(logName, outName);
+        noteChange();
+    }
+    void memberTaken(std::string_view member, std::uint64_t linesWritten) override {
+        panel_.memberTaken(member, linesWritten);
+        noteChange();
+    }
+    void memberCounted(std::uint64_t listLinesRead, float expectedLines) override {
+        panel_.memberCounted(listLinesRead, expectedLines);
+        noteChange();
+    }
+    void runFinished(const RunCount& count) override {
+        panel_.runFinished(count);
+        noteChange();
+    }
+    void heartbeat() override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        panel_.heartbeat();
+        noteChange();
+    }
+    void scanAdvanced(std::size_t members, std::int64_t bytesRead, std::int64_t logBytes) override {
+        panel_.scanAdvanced(members, bytesRead, logBytes);
+        noteChange();
+    }
+
+    std::chrono::steady_clock::duration longestStill() const { return longestStill_; }
+
+  private:
+    void noteChange() {
+        const auto now = std::chrono::steady_clock::now();
+        const CellGrid shown = ConsoleTesting::shown().grid;
+        if (shown == lastShown_) {
+            return;
+        }
+        if (changes_++ > 0) {
+            longestStill_ = std::max(longestStill_, now - lastChange_);
+        }
+        lastShown_ = shown;
+        lastChange_ = now;
+    }
+
+    RunObserver& panel_;
+    CellGrid lastShown_{};
+    int changes_ = 0;
+    std::chrono::steady_clock::time_point lastChange_;
+    std::chrono::steady_clock::duration longestStill_{};
+};
+
+// A group's scan of some seconds (small blocks, each heartbeat slow) keeps changing the screen,
+// and the run ends on the screen that the members' reports alone give.
+TEST_F(Panel, ASlowScanOfManyMembersNeverLeavesTheScreenStillForHalfASecond) {
+    using namespace std::chrono_literals;
+    const TempDir dir;
+    std::string log;
+    for (int n = 0; n < 40000; ++n) {
+        log += std::to_string(100000 + n) + (n % 1000 == 0 ? " Q1AB 599\r\n" : " Q9ZZ 599\r\n");
+    }
+    std::string list;
+    for (int n = 0; n < 30; ++n) {
+        list += (n == 20 ? "Q1AB" : "R" + std::to_string(n)) + "\r\n";
+    }
+    ExtractionJob job;
+    job.logName = dir.write("log.txt", log);
+    job.listName = dir.write("list.txt", list);
+    job.outName = dir.path("out.txt");
+    ProgressPanel panel(job);
+    SlowRun observer(panel);
+    ScanLimits limits;
+    limits.logBlockSize = 1024; // some 600 blocks, 4 ms each at least
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(runExtraction(job, &observer, limits), (RunCount{30, 40}));
+    ASSERT_GE(std::chrono::steady_clock::now() - start, 2s) << "the scan was not slow";
+    EXPECT_LE(observer.longestStill(), 500ms)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(observer.longestStill()).count()
+        << " ms without a change";
+    EXPECT_EQ(shownRow(18), "") << "the scan's line outlived the scan";
 }
 
 } // namespace
