@@ -14,6 +14,7 @@ struct ExtractionJob {
     bool uniqueOnly = false;  // true: only the first accepted line per member
     bool logsAsLines = false; // true: the log is read as lines, whatever its format (--lines)
     bool outputIsStandardOutput = false; // true: the output goes to standard output, not outName
+    bool listAsCalls = false;            // true: one callsign a list line, whatever its layout
 };
 
 // What a run counted. Whole numbers: they stay exact however long the list and the output.

@@ -77,7 +77,7 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
     LineFile scanLog(limits.logBlockSize, FileRole::log);
     LineFile replayLog(replayBlockSize, FileRole::log);
     JobRun run(job, observer, scanLog);
-    ListAhead ahead(run.list());
+    ListAhead ahead(run.members());
     // A group takes at most twice as many members as the last one served: after a group that
     // its records cut short, little time goes into matching members that are left for later.
     std::size_t groupSize = limits.groupMembers;

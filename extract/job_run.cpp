@@ -1,12 +1,26 @@
 #include "extract/job_run.h"
 
+namespace {
+
+// The members that the bar expects. A plain list: its bytes / 7. A roster, whose members are
+// known: as many as make the bar reach its last cells at the last member (the bar counts one
+// ahead of the members taken).
+float expectedMembers(const MemberList& members, const LineFile& list) {
+    if (const Roster* roster = members.roster()) {
+        return static_cast<float>(roster->members() + 1) * 41.0F / 40.5F;
+    }
+    return static_cast<float>(list.sizeInBytes()) / 7.0F;
+}
+
+} // namespace
+
 // The identities come from the open files, so that a name changed between a look at it and
 // the open cannot lead to emptying an input.
 JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
     : report_(observer != nullptr ? *observer : silent_), logName_(job.logName) {
     list_.openForReading(job.listName);
-    list_.skipByteOrderMark();
-    expectedLines_ = static_cast<float>(list_.sizeInBytes()) / 7.0F;
+    members_.emplace(list_, job.listAsCalls);
+    expectedLines_ = expectedMembers(*members_, list_);
     log.openForReading(logName_);
     // The log's first block (the bytes its format is told from) is read before the output is
     // opened: a log that opens but cannot be read leaves an earlier output as it was.

@@ -3,22 +3,24 @@
 #include "extract/extraction_job.h"
 #include "extract/member_scan.h"
 #include "files/line_file.h"
+#include "logs/member_list.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 // What every form of the run shares: the list and the output, the counts and the reports.
 class JobRun {
   public:
-    // Opens the list, then the log on `log` at its first byte (for the first scan), reading its
-    // first block, then the output, and reports the start. A log that cannot be opened or read
-    // fails before the output is created or emptied; so does an output that is the open list or
-    // the open log. The observer may be null.
+    // Opens the list and tells its layout (a roster is read whole here), then the log on `log` at
+    // its first byte (for the first scan), reading its first block, then the output, and reports
+    // the start. A log that cannot be opened or read fails before the output is created or emptied;
+    // so does an output that is the open list or the open log. The observer may be null.
     JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log);
     JobRun(const JobRun&) = delete;
     JobRun& operator=(const JobRun&) = delete;
 
-    LineFile& list() { return list_; }
+    MemberList& members() { return *members_; }
 
     // Opens the job's log afresh on `log`, which must be closed. Fails, leaving it closed, when
     // the log's name has come to lead to the output (a link put in its place during the run):
@@ -57,6 +59,7 @@ class JobRun {
     RunObserver& report_;
     std::string logName_;
     LineFile list_{LineFile::defaultBlockSize, FileRole::list};
+    std::optional<MemberList> members_;
     LineFile output_{LineFile::defaultBlockSize, FileRole::output};
     FileIdentity outputIdentity_;
     float expectedLines_ = 0;

@@ -3,16 +3,6 @@
 #include "files/line_file_error.h"
 
 #include <algorithm>
-#include <string>
-
-std::string_view memberOf(std::string_view listLine) {
-    constexpr std::string_view blanks = " \t";
-    const std::size_t first = listLine.find_first_not_of(blanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return listLine.substr(first, listLine.find_last_not_of(blanks) - first + 1);
-}
 
 void ListAhead::fill(std::size_t members, std::size_t bytes) {
     try {
@@ -20,10 +10,8 @@ void ListAhead::fill(std::size_t members, std::size_t bytes) {
             if (list_.atEnd()) {
                 ended_ = true;
             } else {
-                const std::string line = list_.readLine();
-                Member& member = members_.emplace_back();
-                member.calls.emplace_back(memberOf(line));
-                bytes_ += member.bytes();
+                members_.push_back(list_.next());
+                bytes_ += members_.back().bytes();
             }
         }
     } catch (const LineFileError&) {

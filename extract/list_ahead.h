@@ -1,23 +1,18 @@
 #pragma once
 
-#include "files/line_file.h"
-#include "logs/member.h"
+#include "logs/member_list.h"
 
 #include <cstddef>
 #include <exception>
 #include <span>
-#include <string_view>
 #include <vector>
 
-// The callsign of a plain list line: blanks (spaces and tabs) removed at both ends.
-std::string_view memberOf(std::string_view listLine);
-
-// The membership list read ahead of the run: the members of the next list lines, and what
+// The membership list read ahead of the run: the next members, and what
 // reading on met after them: the end of the list, or a failure, which is kept until the run
 // gets there.
 class ListAhead {
   public:
-    explicit ListAhead(LineFile& list) : list_(list) {}
+    explicit ListAhead(MemberList& list) : list_(list) {}
 
     // Reads on until `members` members wait or their texts hold `bytes` bytes, unless the
     // list ends or fails first. Never fails.
@@ -31,7 +26,7 @@ class ListAhead {
     void finish() const;
 
   private:
-    LineFile& list_;
+    MemberList& list_;
     std::vector<Member> members_;
     std::size_t bytes_ = 0;
     bool ended_ = false;

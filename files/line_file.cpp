@@ -328,6 +328,12 @@ void LineFile::failOnLongRecord() const {
     throw failure;
 }
 
+void LineFile::failOnContent(FileProblem problem) const {
+    LineFileError failure(problem, "unusable contents");
+    describe(failure, FileOperation::reading);
+    throw failure;
+}
+
 void LineFile::takeBytes(std::size_t count) {
     next_ += std::min(count, filled_ - next_);
 }

@@ -82,6 +82,9 @@ class LineFile {
     // Fails for the record (a run of lines read as one) that starts at the next unread byte,
     // which is over maxLineLength bytes: the failure tells the line it starts on.
     [[noreturn]] void failOnLongRecord() const;
+    // Fails for what the file holds, which its reader found wanting: the failure carries the
+    // file's part of the cause.
+    [[noreturn]] void failOnContent(FileProblem problem) const;
     // Reading starts again at the first byte, as after the open, without opening the file again.
     void rewind();
 

@@ -38,6 +38,8 @@ enum class FileProblem {
     lineTooLong,   // FileCause::lineNumber
     recordTooLong, // FileCause::lineNumber: the line that the record starts on
     pipeClosed,    // nobody reads the pipe that the output goes to any more
+    notText,       // neither text nor UTF-16 text: a spreadsheet, a word processor's file
+    noCallColumn,  // a membership list in columns, none of which holds callsigns
 };
 
 // What the user is told of a failure: which file, its name as it was given, why, and what the

@@ -106,6 +106,10 @@ std::string reasonOf(const FileCause& cause) {
         return "it has become the output file";
     case FileProblem::pipeClosed:
         return "nobody reads the pipe any more";
+    case FileProblem::notText:
+        return "it is not a text file (save it as text, or as CSV, first)";
+    case FileProblem::noCallColumn:
+        return "its lines have columns, but no column holds callsigns";
     default:
         return cause.systemReason;
     }

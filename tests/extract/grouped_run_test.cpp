@@ -147,6 +147,7 @@ struct Inputs {
     std::string list;
     std::string modeFilter;
     bool uniqueOnly = false;
+    bool listAsCalls = false;
 };
 
 class GroupedRunTest : public ::testing::Test {
@@ -157,8 +158,9 @@ class GroupedRunTest : public ::testing::Test {
         dir.write("log.txt", in.log);
         dir.write("list.txt", in.list);
         std::filesystem::remove(dir.path("out.txt"));
-        const ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"),
-                                in.modeFilter, in.uniqueOnly};
+        ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"),
+                          in.modeFilter, in.uniqueOnly};
+        job.listAsCalls = in.listAsCalls;
         ScriptedObserver observer(mishap, job.logName);
         Outcome outcome;
         const OpenCounter logOpens(job.logName);
@@ -422,6 +424,7 @@ class RandomInputs {
         }
         in.modeFilter = random_() % 3 == 0 ? pick(memberPieces) : "";
         in.uniqueOnly = random_() % 2 == 0;
+        in.listAsCalls = random_() % 2 == 0;
         return in;
     }
     Mishap mishap(Inputs& in) {
@@ -495,7 +498,8 @@ TEST_F(GroupedRunTest, RandomInputsGiveWhatThePerMemberAndTheReferenceRunsGive) 
         const PathChoice choice(path);
         const Outcome outcome = run(grouped(variant.limits), in, mishap);
         EXPECT_EQ(outcome, expected);
-        if (mishap.kind == Mishap::Kind::none) {
+        // The reference reads every list as one callsign a line.
+        if (mishap.kind == Mishap::Kind::none && in.listAsCalls) {
             expectAsTheReference(in, outcome);
         }
         if (HasFailure()) {

@@ -48,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExtractionJob job;
     job.modeFilter = input.take(options >> 2 & 3);
     job.uniqueOnly = uniqueOnly;
+    // The reference reads the list as one callsign a line, whatever its layout.
+    job.listAsCalls = true;
     const std::string list = input.take(input.byte());
     job.listName = scratchFile("list", list);
     const std::string log = longLines ? input.runs() : input.rest();

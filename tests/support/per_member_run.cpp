@@ -21,9 +21,9 @@ bool acceptsRecord(std::string_view line, std::string_view member, std::string_v
 RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, std::size_t logBlockSize) {
     LineFile log(logBlockSize, FileRole::log);
     JobRun run(job, observer, log);
-    while (!run.list().atEnd()) {
-        const std::string listLine = run.list().readLine();
-        const std::string_view member = memberOf(listLine);
+    while (!run.members().atEnd()) {
+        const Member listed = run.members().next();
+        const std::string_view member = listed.calls.front();
         run.announce(member);
         findMemberRecords(log, member, job.modeFilter, job.uniqueOnly, run.writer(),
                           run.heartbeat());
