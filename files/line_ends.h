@@ -5,9 +5,9 @@
 // pair holds nothing, so code that looks for text inside lines may treat either byte alone as
 // a line end.
 
+#include "files/byte_scan.h"
+
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 
 constexpr char carriageReturn = '\r';
@@ -25,30 +25,23 @@ constexpr bool isLineEnd(char c) {
     return c == carriageReturn || c == lineFeed;
 }
 
-namespace LineEndWords {
-
-// Eight bytes at a time: whether a word holds a carriage return or a line feed (exact, so
-// that only a word that holds one is then read byte by byte).
-using Word = std::uint64_t;
-constexpr Word ones = ~Word{0} / 255;
-constexpr Word highBits = ones * 0x80;
-
-constexpr bool hasZeroByte(Word word) {
-    return ((word - ones) & ~word & highBits) != 0;
+// The marks of the line ends in a word (see files/byte_scan.h).
+constexpr ByteScan::Word lineEndMarks(ByteScan::Word word) {
+    return ByteScan::marksOf(word, carriageReturn) | ByteScan::marksOf(word, lineFeed);
 }
 
-inline bool holdsLineEnd(const char* at) {
-    Word word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return hasZeroByte(word ^ (ones * carriageReturn)) || hasZeroByte(word ^ (ones * lineFeed));
+constexpr bool holdsLineEnd(ByteScan::Word word) {
+    return ByteScan::holdsByte(word, carriageReturn) || ByteScan::holdsByte(word, lineFeed);
 }
-
-} // namespace LineEndWords
 
 // The first line end in [begin, end), or end when there is none.
 inline const char* findLineEnd(const char* begin, const char* end) {
-    while (end - begin >= 8 && !LineEndWords::holdsLineEnd(begin)) {
-        begin += 8;
+    using ByteScan::wordBytes;
+    for (; end - begin >= static_cast<std::ptrdiff_t>(wordBytes); begin += wordBytes) {
+        const ByteScan::Word word = ByteScan::loadWord(begin);
+        if (holdsLineEnd(word)) {
+            return begin + ByteScan::firstMarked(lineEndMarks(word));
+        }
     }
     while (begin != end && !isLineEnd(*begin)) {
         ++begin;
@@ -58,8 +51,12 @@ inline const char* findLineEnd(const char* begin, const char* end) {
 
 // The last line end in [begin, end), or nullptr when there is none.
 inline const char* findLastLineEnd(const char* begin, const char* end) {
-    while (end - begin >= 8 && !LineEndWords::holdsLineEnd(end - 8)) {
-        end -= 8;
+    using ByteScan::wordBytes;
+    for (; end - begin >= static_cast<std::ptrdiff_t>(wordBytes); end -= wordBytes) {
+        const ByteScan::Word word = ByteScan::loadWord(end - wordBytes);
+        if (holdsLineEnd(word)) {
+            return end - wordBytes + ByteScan::lastMarked(lineEndMarks(word));
+        }
     }
     while (end != begin) {
         if (isLineEnd(*--end)) {

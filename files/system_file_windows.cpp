@@ -1,9 +1,8 @@
 #include "files/system_file.h"
 
+#include "files/byte_scan.h"
 #include "files/line_file_error.h"
 
-#include <bit>
-#include <emmintrin.h>
 #include <windows.h>
 
 namespace {
@@ -306,33 +305,7 @@ void SystemFile::close() {
     }
 }
 
-// msvcrt's memchr takes one byte at a time; SSE2, which every x86-64 CPU has, takes 16, four
-// vectors a step until one of them holds the byte.
+// msvcrt's memchr takes one byte at a time; SSE2, which every x86-64 CPU has, takes 16.
 const char* findByte(const char* begin, std::size_t count, char byte) {
-    const __m128i wanted = _mm_set1_epi8(byte);
-    const auto matchesIn = [&](const char* at) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return _mm_cmpeq_epi8(bytes, wanted);
-    };
-    const char* at = begin;
-    const char* const end = begin + count;
-    for (; end - at >= 64; at += 64) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(matchesIn(at), matchesIn(at + 16)),
-                                         _mm_or_si128(matchesIn(at + 32), matchesIn(at + 48)));
-        if (_mm_movemask_epi8(any) != 0) {
-            break;
-        }
-    }
-    for (; end - at >= 16; at += 16) {
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(matchesIn(at)));
-        if (mask != 0) {
-            return at + std::countr_zero(mask);
-        }
-    }
-    for (; at != end; ++at) {
-        if (*at == byte) {
-            return at;
-        }
-    }
-    return nullptr;
+    return ByteScan::findByteVector(begin, count, byte);
 }

@@ -1,11 +1,9 @@
 #include "logs/cabrillo_reader.h"
 
+#include "files/byte_scan.h"
 #include "files/line_ends.h"
 #include "logs/record_text.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -16,59 +14,6 @@ constexpr std::size_t frequencyField = 1;
 constexpr std::size_t modeField = 2;
 constexpr std::size_t dateField = 3;
 constexpr std::size_t firstReceivedField = 6;
-
-// The line's blank bytes from `from`, at most 64 of them, as bits. Eight bytes at a time: the
-// high bit of each byte is set where it is a space or a tab, then the eight high bits are
-// gathered into one byte by a multiplication (no carry reaches the top byte).
-std::uint64_t blankBits(std::string_view line, std::size_t from, std::size_t count) {
-    using LineEndWords::highBits;
-    using LineEndWords::ones;
-    constexpr std::uint64_t gather = 0x0102040810204080ULL;
-    std::uint64_t bits = 0;
-    std::size_t i = 0;
-    for (; count - i >= 8; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, line.data() + from + i, sizeof word);
-        const auto zeroHighs = [](std::uint64_t w) {
-            return ~(((w & ~highBits) + ~highBits) | w | ~highBits);
-        };
-        const std::uint64_t blanks =
-            zeroHighs(word ^ (ones * ' ')) | zeroHighs(word ^ (ones * '\t'));
-        bits |= ((blanks >> 7) * gather >> 56) << i;
-    }
-    for (; i < count; ++i) {
-        bits |= std::uint64_t{isBlank(line[from + i])} << i;
-    }
-    return bits;
-}
-
-// The fields are found 64 bytes at a time from the bits where a field starts or ends.
-void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
-    constexpr std::size_t chunkBytes = 64;
-    fields.clear();
-    std::size_t start = 0;
-    std::uint64_t inFieldBefore = 0; // whether the byte before the chunk is in a field
-    for (std::size_t chunk = 0; chunk < line.size(); chunk += chunkBytes) {
-        const std::size_t count = std::min(chunkBytes, line.size() - chunk);
-        const std::uint64_t valid =
-            count == chunkBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-        const std::uint64_t inField = ~blankBits(line, chunk, count) & valid;
-        for (std::uint64_t changes = (inField ^ (inField << 1 | inFieldBefore)) & valid;
-             changes != 0; changes &= changes - 1) {
-            const auto bit = static_cast<unsigned>(std::countr_zero(changes));
-            const std::size_t at = chunk + bit;
-            if ((inField >> bit & 1) != 0) {
-                start = at;
-            } else {
-                fields.push_back(line.substr(start, at - start));
-            }
-        }
-        inFieldBefore = inField >> (count - 1) & 1;
-    }
-    if (inFieldBefore != 0) {
-        fields.push_back(line.substr(start));
-    }
-}
 
 // Reading inside a record scan, which beats for itself.
 const Heartbeat noHeartbeat = [] {};
@@ -143,7 +88,7 @@ const LogRecord* CabrilloReader::next() {
         } while (!isQsoLine());
     }
     lineWaits_ = false;
-    splitFields(line_, fields_);
+    ByteScan::splitFields(line_, ' ', '\t', fields_);
     const std::span<const std::string_view> fields(fields_);
     record_.calls = fields.size() > firstReceivedField ? fields.subspan(firstReceivedField)
                                                        : std::span<const std::string_view>();

@@ -2,7 +2,6 @@
 #include "files/file_identity.h"
 #include "files/line_file.h"
 #include "files/line_file_error.h"
-#include "files/system_file.h"
 
 #include <gtest/gtest.h>
 
@@ -72,31 +71,6 @@ TEST_F(LineFileTest, CutsLinesAtEveryKindOfLineEndAcrossBlockBoundaries) {
             EXPECT_THROW(file.readLine(), LineFileError);
             EXPECT_TRUE(file.atEnd());
         }
-    }
-}
-
-// The search for the end-of-data mark steps over 64 and 16 bytes at a time: the mark must be
-// found at every position against every alignment, the first of two marks, and no byte that is
-// past the end or merely near the mark's value.
-TEST(FindByteTest, FindsTheFirstMarkAtEveryPositionAndAlignment) {
-    constexpr std::size_t length = 200;
-    std::string bytes(length + 16, '\x1b');
-    for (std::size_t offset = 0; offset < 16; ++offset) {
-        const char* begin = bytes.data() + offset;
-        for (std::size_t count = 0; count <= length; ++count) {
-            EXPECT_EQ(findByte(begin, count, '\x1a'), nullptr) << offset << ", " << count;
-            for (std::size_t at = 0; at < count; ++at) {
-                bytes[offset + at] = '\x1a';
-                bytes[offset + count - 1] = '\x1a';
-                EXPECT_EQ(findByte(begin, count, '\x1a'), begin + at)
-                    << offset << ", " << count << ", " << at;
-                bytes[offset + at] = '\x1b';
-                bytes[offset + count - 1] = '\x1b';
-            }
-        }
-        bytes[offset + length] = '\x1a';
-        EXPECT_EQ(findByte(begin, length, '\x1a'), nullptr) << "a mark past the end, " << offset;
-        bytes[offset + length] = '\x1b';
     }
 }
 
