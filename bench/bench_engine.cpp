@@ -500,6 +500,48 @@ class Bench {
         std::filesystem::remove(path("log.txt"));
     }
 
+    static void printCommandLineHeader() {
+        std::printf("\nthe program run from the command line (--list, --output, --quiet), beside "
+                    "the headless engine, each as a process\n");
+        std::printf("%-6s | %8s %8s | %8s\n", "case", "headless", "command", "extra ms");
+    }
+
+    // A case's job once more, by the whole program from the command line; returns whether it
+    // costs no more than the engine's process and 5 ms.
+    bool runCommandLineCase(const BenchCase& c, const std::string& program) {
+        generateLog(path("log.txt"), c.logBytes, 1, 0);
+        generateList(path("list.txt"), c.members, 2);
+        settle();
+        Timing headless(
+            {self_, "--run", "engine", path("log.txt"), path("list.txt"), path("engine.out")},
+            path("report"));
+        Timing command({program, path("log.txt"), "--list", path("list.txt"), "--output",
+                        path("command.out"), "--quiet"},
+                       path("command.report"));
+        for (int run = 0; run < terminalRuns; ++run) {
+            // In both orders by turns, so that neither gains from the other's warm caches.
+            if (run % 2 == 0) {
+                headless.runOnce();
+            }
+            command.runOnce();
+            if (run % 2 == 1) {
+                headless.runOnce();
+            }
+        }
+        if (!headless.time() || !command.time()) {
+            std::printf("%-6s | a run failed\n", c.name);
+            return false;
+        }
+        const double extraMs = (*command.time() - *headless.time()) * 1000;
+        const bool same = sameBytes(path("command.out"), path("engine.out"));
+        std::printf("%-6s | %8.3f %8.3f | %8.1f%s%s\n", c.name, *headless.time(), *command.time(),
+                    extraMs, extraMs <= 5 ? "" : "  OVER THE 5 MS ALLOWED",
+                    same ? "" : "  THE OUTPUT DIFFERS FROM THE HEADLESS RUN'S");
+        std::fflush(stdout);
+        std::filesystem::remove(path("log.txt"));
+        return same && extraMs <= 5;
+    }
+
     static void printWindowsHeader() {
         std::printf("this build beside the Windows build under wine, on the same files; in-proc: "
                     "seconds of the engine's run in its process\n");
@@ -758,6 +800,17 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
                         "starts the job to the program's\nend; bytes: what the terminal received "
                         "meanwhile, and per member update; max pause: the longest time\nwithout "
                         "output, in seconds\n");
+        }
+        if (wanted(names, "CLI")) {
+            Bench::printCommandLineHeader();
+            for (const BenchCase& c : cases) {
+                if (c.terminal && !bench.runCommandLineCase(c, program)) {
+                    status = 1;
+                }
+            }
+            std::printf("headless: the bench's engine child from its start to its end; command: "
+                        "the program, the same way;\nextra ms: what the command line costs "
+                        "beyond the engine's process (median of each)\n");
         }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "bench_engine: %s\n", failure.what());

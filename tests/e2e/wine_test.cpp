@@ -496,9 +496,9 @@ bool startsAs(const std::string& text, const std::string& start) {
 TEST(WineProgramAlone, VersionHelpAnyOtherArgumentAndNoConsole) {
     const Arguments cases[] = {
         {"--version", 0, "CALLSIEVE 1.00\r\n", ""},
-        {"--help", 0, "Usage: callsieve [--lines] [LOG] | --help | --version\r\n", ""},
-        {"/?", 0, "Usage: callsieve [--lines] [LOG] | --help | --version\r\n", ""},
-        {"-x", 2, "", "callsieve: not understood: -x\r\n"},
+        {"--help", 0, "Usage: callsieve [--lines] [LOG]\r\n", ""},
+        {"/?", 0, "Usage: callsieve [--lines] [LOG]\r\n", ""},
+        {"-x", 2, "", "callsieve: unknown option -x\r\n"},
         // Without arguments it needs a console, which standard input on /dev/null is not.
         {"", 5, "", "callsieve: failure code 5: "},
     };
@@ -514,6 +514,72 @@ TEST(WineProgramAlone, VersionHelpAnyOtherArgumentAndNoConsole) {
         EXPECT_TRUE(startsAs(readFile(out), c.outStart)) << c.arguments << ": " << readFile(out);
         EXPECT_TRUE(startsAs(readFile(err), c.errStart)) << c.arguments << ": " << readFile(err);
     }
+}
+
+// The jobs from the command line under wine: the output bytes of the same answers typed into the
+// dialog (tests/e2e/expected), the final lines and the exit status, and a failure's cause.
+TEST(WineCommandLine, GivesTheDialogsOutputLinesAndStatus) {
+    const struct {
+        const char* log;
+        const char* options;
+        const char* expected;
+        int status;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {"log.txt", "", "all.out", 0,
+         "Number of processed membership records 23\r\nFound 83 matching records in log.txt\r\n",
+         ""},
+        {"log.txt", "--first --mode CW", "unique-CW.out", 0,
+         "Number of processed membership records 23\r\n"
+         "Found 17 unique matching records in log.txt\r\n",
+         ""},
+        {"log.adi", "--mode=cw --first", "adif-unique-cw.out", 0,
+         "Number of processed membership records 23\r\n"
+         "Found 17 unique matching records in log.adi\r\n",
+         ""},
+        {"log.cbr", "--all --quiet", "cabrillo-all.out", 0,
+         "Number of processed membership records 23\r\nFound 83 matching records in log.cbr\r\n",
+         ""},
+        {"nolog.txt", "", nullptr, 1, "",
+         "callsieve: Cannot open the log file nolog.txt: there is no such file.\r\n"},
+    };
+    const TempDir folder;
+    for (const char* name : {"log.txt", "log.adi", "log.cbr", "members.txt"}) {
+        std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / name,
+                                   folder.path(name));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.log) + " " + c.options);
+        std::filesystem::remove(folder.path("cli.out"));
+        const std::string command = "cd " + folder.path("") + " && " + CALLSIEVE_WINE_LAUNCHER +
+                                    " " + c.log + " --list members.txt --output cli.out " +
+                                    c.options + " < /dev/null > out.txt 2> err.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(folder.read("out.txt"), c.out);
+        EXPECT_EQ(folder.read("err.txt"), c.err);
+        EXPECT_EQ(folder.read("cli.out"), c.expected ? expectedOutput(c.expected) : "");
+    }
+}
+
+// Started from a shortcut with its files, in a console of its own: its lines stay until a key.
+TEST(WineCommandLineOwnConsole, ShowsItsLinesAndWaitsForAKey) {
+    TmuxSession session;
+    session.copyExamples();
+    TmuxSession::Launch launch;
+    launch.program = CALLSIEVE_WINE_OWN_CONSOLE_LAUNCHER;
+    launch.arguments = {"log.txt", "--list", "members.txt", "--output", "cli.out"};
+    session.start(launch);
+    ASSERT_TRUE(session.waitForText("Found 83 matching records in log.txt"));
+    ASSERT_TRUE(session.waitForText("Press any key to close this window."));
+    EXPECT_FALSE(session.waitForProgramGone(std::chrono::milliseconds(300)))
+        << "ended without a key";
+    session.type("x");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 0);
+    EXPECT_EQ(readFile(session.workDir() / "cli.out"), expectedOutput("all.out"));
 }
 
 } // namespace
