@@ -182,4 +182,31 @@ TEST_F(Failure, AUsageErrorRunsNothing) {
     EXPECT_TRUE(result.err.starts_with("callsieve: --list needs --output\nUsage: ")) << result.err;
 }
 
+// The script in examples/ that checks a folder of ADIF logs: a line for each log, and the
+// status of a failure.
+TEST(CheckLogsScript, PrintsALinePerLogAndFailsWhenOneCannotBeChecked) {
+    TempDir folder;
+    std::filesystem::create_directory(folder.path("logs"));
+    for (const char* name : {"logs/a.adi", "logs/b c.adi"}) {
+        std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / "log.adi",
+                                   folder.path(name));
+    }
+    std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / "log.txt",
+                               folder.path("logs/notes.txt"));
+    std::filesystem::create_symlink("nowhere.adi", folder.path("logs/gone.adi"));
+    const std::string script = std::string(CALLSIEVE_EXAMPLES) + "/check_logs.sh";
+    const ChildResult run =
+        runChild({"sh", "-c",
+                  "CALLSIEVE=" + std::string(CALLSIEVE_BINARY) + " sh " + script + " logs " +
+                      CALLSIEVE_EXAMPLES + "/members.txt --first --mode cw"},
+                 folder.path(""));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "a.adi: 17 records, 23 members looked for\n"
+                       "b c.adi: 17 records, 23 members looked for\n"
+                       "gone.adi: not checked: Cannot open the log file logs/gone.adi: there is no "
+                       "such file.\n");
+    EXPECT_EQ(folder.read("logs/found/b c.adi"),
+              readFile(std::filesystem::path(CALLSIEVE_EXPECTED) / "adif-unique-cw.out"));
+}
+
 } // namespace
