@@ -450,14 +450,20 @@ class Bench {
                     "bytes", "per member", "max pause");
     }
 
-    // A case's job once more, by the whole program with its run screen.
-    void runTerminalCase(const BenchCase& c, const std::string& program) {
+    // Writes a case's drawn log and list as log.txt and list.txt; returns the engine's headless
+    // run on them.
+    Timing headlessRunOf(const BenchCase& c) {
         generateLog(path("log.txt"), c.logBytes, 1, 0);
         generateList(path("list.txt"), c.members, 2);
         settle();
-        Timing headless(
+        return Timing(
             {self_, "--run", "engine", path("log.txt"), path("list.txt"), path("engine.out")},
             path("report"));
+    }
+
+    // A case's job once more, by the whole program with its run screen.
+    void runTerminalCase(const BenchCase& c, const std::string& program) {
+        Timing headless = headlessRunOf(c);
         std::vector<double> headlessTimes;
         std::vector<double> screenTimes;
         std::vector<double> bytes;
@@ -509,12 +515,7 @@ class Bench {
     // A case's job once more, by the whole program from the command line; returns whether it
     // costs no more than the engine's process and 5 ms.
     bool runCommandLineCase(const BenchCase& c, const std::string& program) {
-        generateLog(path("log.txt"), c.logBytes, 1, 0);
-        generateList(path("list.txt"), c.members, 2);
-        settle();
-        Timing headless(
-            {self_, "--run", "engine", path("log.txt"), path("list.txt"), path("engine.out")},
-            path("report"));
+        Timing headless = headlessRunOf(c);
         Timing command({program, path("log.txt"), "--list", path("list.txt"), "--output",
                         path("command.out"), "--quiet"},
                        path("command.report"));

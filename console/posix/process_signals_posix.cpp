@@ -3,8 +3,6 @@
 #include <csignal>
 #include <cstdlib>
 
-#include <signal.h>
-
 namespace ProcessSignals {
 
 void setAtStart() {
