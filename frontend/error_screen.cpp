@@ -20,11 +20,11 @@ void printWords(std::string_view text) {
 
 } // namespace
 
-void showErrorScreen(std::string_view cause) {
+void showErrorScreen(const ErrorKind& kind, std::string_view cause) {
     TextScreen::clearScreen();
-    Screen::printText("File not found!");
+    Screen::printText(kind.heading);
     TextScreen::endLine();
-    Screen::printText("Input files must be in same directory with this program.");
+    Screen::printText(kind.advice);
     TextScreen::endLine();
     if (!cause.empty()) {
         TextScreen::moveCursor(causeRow, 1);

@@ -6,6 +6,7 @@
 #include "extract/extraction_run.h"
 #include "files/line_file_error.h"
 #include "frontend/cause_line.h"
+#include "frontend/error_kinds.h"
 #include "frontend/error_screen.h"
 #include "frontend/help_screen.h"
 #include "frontend/job_dialog.h"
@@ -37,10 +38,10 @@ ProgramEnd runJob(MenuChoice choice, const ProgramArgument& log, bool logsAsLine
         runExtraction(job, &panel);
         return ProgramEnd::completed;
     } catch (const LineFileError& failure) {
-        showErrorScreen(causeLine(failure.cause()));
+        showErrorScreen(errorKindOf(failure.cause()), causeLine(failure.cause()));
         return ProgramEnd::errorScreen;
-    } catch (const std::exception&) {
-        showErrorScreen();
+    } catch (const std::exception& failure) {
+        showErrorScreen(otherFailure, failure.what());
         return ProgramEnd::errorScreen;
     }
 }

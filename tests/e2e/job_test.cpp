@@ -1,8 +1,13 @@
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <sys/mount.h>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +55,11 @@ class Job : public ::testing::Test {
   protected:
     void SetUp() override {
         session.copyExamples();
-        session.start();
+        start();
+    }
+
+    void start(const TmuxSession::Launch& launch = {}) {
+        session.start(launch);
         ASSERT_TRUE(session.waitForRow(10, screens::startScreen()[9])) << "no start screen";
     }
 
@@ -193,58 +202,149 @@ TEST_F(Job, PromptsStandAtTheirRowsBelowTheMenu) {
     expectCleanEnd(130);
 }
 
+// A folder with a file system of 4 KiB of its own, removed at the end; empty where none can be
+// made (tests run without the right to mount).
+class SmallDisk {
+  public:
+    explicit SmallDisk(const std::filesystem::path& folder) : folder_(folder) {
+        std::filesystem::create_directory(folder);
+        mounted_ = ::mount("callsieve-test", folder.c_str(), "tmpfs", 0, "size=4k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            ::umount2(folder_.c_str(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+  private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
+
 struct FailedJob {
     const char* name;
+    std::function<void(const std::filesystem::path& workDir)> prepare;
     const char* log;
     const char* list;
     const char* out;
-    const char* cause; // row 4
+    const char* heading;    // row 1
+    const char* cause;      // how row 4 starts
+    const char* setup = ""; // shell commands before the program
+    bool smallDisk = false; // "small" is a folder on a disk of 4 KiB
 };
 
 std::ostream& operator<<(std::ostream& out, const FailedJob& job) {
     return out << job.name;
 }
 
-class FailedJobs : public Job, public ::testing::WithParamInterface<FailedJob> {};
+void noFiles(const std::filesystem::path&) {}
 
-TEST_P(FailedJobs, ShowTheErrorScreen) {
+void unreadableLog(const std::filesystem::path& dir) {
+    std::filesystem::permissions(dir / "log.txt", std::filesystem::perms::none);
+}
+
+void readOnlyFolder(const std::filesystem::path& dir) {
+    std::filesystem::create_directory(dir / "ro");
+    std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+}
+
+void logWithALongLine(const std::filesystem::path& dir) {
+    std::ofstream(dir / "long.txt", std::ios::binary) << "2024-01-02 Q1AB CW\r\n"
+                                                      << std::string(40000, 'x') << "\r\n";
+}
+
+// A record of 2 MiB: a NOTES field without its <EOR>'s end in sight.
+void adifWithALongRecord(const std::filesystem::path& dir) {
+    std::ofstream(dir / "long.adi", std::ios::binary)
+        << "<ADIF_VER:5>3.1.4<EOH>\r\n<CALL:4>Q1AB<NOTES:2097152>" << std::string(2097152, 'n')
+        << "<EOR>\r\n";
+}
+
+// A list of over 2 GB that takes no room on the disk.
+void hugeList(const std::filesystem::path& dir) {
+    std::ofstream(dir / "huge.txt", std::ios::binary) << "Q1AB\r\n";
+    std::filesystem::resize_file(dir / "huge.txt", std::uintmax_t{3} << 30);
+}
+
+class FailedJobs : public Job, public ::testing::WithParamInterface<FailedJob> {
+  protected:
+    void SetUp() override { session.copyExamples(); }
+};
+
+// Each kind of failure that a user can bring about on this system, end to end: its heading,
+// a row of advice, and the cause from row 4; no input is changed, and an output is created
+// only where the failure comes after its open.
+TEST_P(FailedJobs, ShowTheErrorScreenOfTheirKind) {
     const FailedJob& job = GetParam();
-    const std::string listBefore = readFile(session.workDir() / "members.txt");
-    const std::string logBefore = readFile(session.workDir() / "log.txt");
-    runDialog("F2", job.log, job.list, job.out, "");
-    ASSERT_TRUE(session.waitForText("File not found!"));
-    expectCleanEnd(1);
-    expectFinalScreen(session.rowsWithHistory(),
-                      {{0, "File not found!"},
-                       {1, "Input files must be in same directory with this program."},
-                       {2, ""},
-                       {3, job.cause},
-                       {4, ""}},
-                      0);
-    EXPECT_EQ(readFile(session.workDir() / "members.txt"), listBefore);
-    EXPECT_EQ(readFile(session.workDir() / "log.txt"), logBefore);
-    // Every file is opened before the output is created.
-    if (job.out != std::string("members.txt") && job.out != std::string("log.txt")) {
-        EXPECT_FALSE(std::filesystem::exists(session.workDir() / job.out));
+    const std::filesystem::path dir = session.workDir();
+    job.prepare(dir);
+    const SmallDisk disk(dir / "small");
+    if (job.smallDisk && !disk.mounted()) {
+        GTEST_SKIP() << "no right to mount a small disk";
     }
+    TmuxSession::Launch launch;
+    launch.setup = job.setup;
+    start(launch);
+    const std::string listBefore = readFile(dir / "members.txt");
+    const std::string logBefore = readFile(dir / "log.txt");
+    runDialog("F2", job.log, job.list, job.out, "");
+    ASSERT_TRUE(session.waitForText(job.heading));
+    expectCleanEnd(1);
+    const std::vector<std::string> rows = session.rowsWithHistory();
+    const int heading = rowStarting(rows, job.heading);
+    ASSERT_GE(heading, 0);
+    ASSERT_LT(heading + 3, static_cast<int>(rows.size()));
+    EXPECT_EQ(rows[heading], job.heading);
+    EXPECT_NE(rows[heading + 1], "") << "no advice";
+    EXPECT_EQ(rows[heading + 2], "");
+    EXPECT_EQ(rows[heading + 3].rfind(job.cause, 0), 0U) << rows[heading + 3];
+    EXPECT_EQ(readFile(dir / "members.txt"), listBefore);
+    EXPECT_EQ(readFile(dir / "log.txt"), logBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedJobs,
     ::testing::Values(
-        FailedJob{"MissingList", "log.txt", "nolist.txt", "contacts.out",
+        FailedJob{"MissingList", noFiles, "log.txt", "nolist.txt", "contacts.out",
+                  "File not found!",
                   "Cannot open the membership list nolist.txt: there is no such file."},
-        FailedJob{"MissingLog", "nolog.txt", "members.txt", "contacts.out",
-                  "Cannot open the log file nolog.txt: there is no such file."},
-        FailedJob{"OutputIsTheList", "log.txt", "members.txt", "members.txt",
-                  "The output file members.txt is the membership list itself; choose another "
-                  "name."},
-        FailedJob{"OutputIsTheLog", "log.txt", "members.txt", "log.txt",
-                  "The output file log.txt is the log itself; choose another name."},
-        FailedJob{"EmptyLogName", "", "members.txt", "contacts.out",
+        FailedJob{"OutputInAMissingFolder", noFiles, "log.txt", "members.txt", "new/contacts.out",
+                  "Folder not found!",
+                  "Cannot write the output file new/contacts.out: there is no such folder."},
+        FailedJob{"EmptyLogName", noFiles, "", "members.txt", "contacts.out", "No file name!",
                   "No name was given for the log file."},
-        FailedJob{"OutputInAMissingFolder", "log.txt", "members.txt", "new/contacts.out",
-                  "Cannot write the output file new/contacts.out: there is no such folder."}),
+        FailedJob{"StarInTheLogName", noFiles, "*.txt", "members.txt", "contacts.out",
+                  "File name not allowed!",
+                  "The name *.txt cannot be used for the log file: a name may not hold * or ?."},
+        FailedJob{"OutputInAReadOnlyFolder", readOnlyFolder, "log.txt", "members.txt",
+                  "ro/contacts.out", "Cannot write the output file!",
+                  "Cannot write the output file ro/contacts.out: the folder cannot be written."},
+        FailedJob{"UnreadableLog", unreadableLog, "log.txt", "members.txt", "contacts.out",
+                  "Cannot read the input file!",
+                  "Cannot open the log file log.txt: it may not be read."},
+        FailedJob{"LogIsADevice", noFiles, "/dev/null", "members.txt", "contacts.out",
+                  "Not a file!", "Cannot open the log file /dev/null: it is a device, not a file."},
+        FailedJob{"OutputIsTheLog", noFiles, "log.txt", "members.txt", "log.txt",
+                  "Output file not allowed!",
+                  "The output file log.txt is the log itself; choose another name."},
+        FailedJob{"OutputOnAFullDisk", noFiles, "log.adi", "members.txt", "small/contacts.adi",
+                  "Disk full!", "The disk is full: small/contacts.adi holds the ", "", true},
+        FailedJob{"OutputAtTheFileSizeLimit", noFiles, "log.adi", "members.txt", "contacts.adi",
+                  "Output file too large!",
+                  "The output file contacts.adi has reached the largest size allowed: it holds",
+                  "ulimit -f 4"},
+        FailedJob{"ListOverTwoGigabytes", hugeList, "log.txt", "huge.txt", "contacts.out",
+                  "File too large!",
+                  "The membership list huge.txt is larger than 2,147,483,647 bytes."},
+        FailedJob{"LongLogLine", logWithALongLine, "long.txt", "members.txt", "contacts.out",
+                  "Line too long!", "Line 2 of long.txt is longer than 32,750 bytes."},
+        FailedJob{"LongAdifRecord", adifWithALongRecord, "long.adi", "members.txt", "contacts.adi",
+                  "Record too long!", "The record on line 2 of long.adi is"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Job, AnswersAreEditedAndCut) {

@@ -428,7 +428,7 @@ TEST_F(WineOwnConsole, KeysTypedDuringTheRunLeaveTheKeyWaitShown) {
 TEST_F(WineOwnConsole, ADroppedNameWithoutAShortFormEndsOnTheErrorScreen) {
     start("€-missing.txt");
     session.press("F2");
-    ASSERT_TRUE(session.waitForText("File not found!"));
+    ASSERT_TRUE(session.waitForText("File name cannot be shown!"));
     ASSERT_TRUE(session.waitForText("The name ?-missing.txt cannot be used for the log file"));
     expectKeyWaitThenEnd(1);
 }

@@ -80,23 +80,29 @@ TEST_F(WholeProgram, CompletedJobsEndOnTheFinalCount) {
     std::filesystem::current_path(home);
 }
 
-TEST_F(WholeProgram, FailuresAfterTheChoiceEndOnTheErrorScreen) {
+TEST_F(WholeProgram, FailuresAfterTheChoiceEndOnTheErrorScreenOfTheirKind) {
     const struct {
         const char* log;
         const char* list;
         const char* out;
-    } cases[] = {{"log.txt", "missing.txt", "out.txt"},
-                 {"missing.txt", "list.txt", "out.txt"},
-                 {"log.txt", "list.txt", "list.txt"},
-                 {"log.txt", "list.txt", "no/such/dir/out.txt"}};
+        const char* heading;
+        const char* cause; // how row 4 starts
+    } cases[] = {
+        {"log.txt", "missing.txt", "out.txt", "File not found!", "Cannot open the membership"},
+        {"missing.txt", "list.txt", "out.txt", "File not found!", "Cannot open the log file"},
+        {"log.txt", "list.txt", "list.txt", "Output file not allowed!", "The output file"},
+        {"log.txt", "list.txt", "no/such/dir/out.txt", "Folder not found!",
+         "Cannot write the output"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.log) + " " + c.list + " " + c.out);
         ConsoleTesting::useFakeConsole();
         ConsoleTesting::typeText("@" + answers(c.log, c.list, c.out, ""));
         EXPECT_EQ(runSession().end, ProgramEnd::errorScreen);
-        EXPECT_EQ(shownRow(1), "File not found!");
-        EXPECT_EQ(shownRow(2), "Input files must be in same directory with this program.");
+        EXPECT_EQ(shownRow(1), c.heading);
+        EXPECT_NE(shownRow(2), "");
         EXPECT_EQ(shownRow(3), "");
+        EXPECT_EQ(shownRow(4).rfind(c.cause, 0), 0U) << shownRow(4);
         EXPECT_EQ(dir.read("list.txt"), "Q1AB\r\n  Q2CD \r\n");
     }
 }
@@ -148,7 +154,7 @@ TEST_F(WholeProgram, AWindowOfItsOwnWaitsForAKeyTypedAfterTheJob) {
 TEST_F(WholeProgram, AnUnshowableLogNameEndsOnTheErrorScreenOnceAJobIsChosen) {
     ConsoleTesting::typeText("#");
     EXPECT_EQ(runSession({"C:\\Logs\\?.adi", false}).end, ProgramEnd::errorScreen);
-    EXPECT_EQ(shownRow(1), "File not found!");
+    EXPECT_EQ(shownRow(1), "File name cannot be shown!");
     EXPECT_EQ(shownRow(4),
               "The name C:\\Logs\\?.adi cannot be used for the log file: it holds characters");
 }

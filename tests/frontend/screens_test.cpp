@@ -152,20 +152,23 @@ TEST_F(Screens, DialogStartsWithTheGivenLogName) {
     }
 }
 
-// The cause stands from row 4 in light grey, whatever the colour of the two lines, and a long
-// one is broken between words.
-TEST_F(Screens, ErrorScreenShowsTheCauseBelowItsTwoLines) {
+constexpr ErrorKind missingFile{"File not found!", "Names are taken from the start folder."};
+
+// The kind's two rows in the current colour, then the cause from row 4 in light grey, a long
+// one broken between words.
+TEST_F(Screens, ErrorScreenShowsTheCauseBelowTheKindsTwoRows) {
     const std::string name = "C:\\" + std::string(60, 'x') + ".txt:";
     TextScreen::setColour(14);
-    showErrorScreen("Cannot open the log file " + name + " there is no such file.");
+    showErrorScreen(missingFile, "Cannot open the log file " + name + " there is no such file.");
     std::vector<std::string> expected(30);
     expected[0] = "File not found!";
-    expected[1] = "Input files must be in same directory with this program.";
+    expected[1] = "Names are taken from the start folder.";
     expected[3] = "Cannot open the log file";
     expected[4] = name + " there is";
     expected[5] = "no such file.";
     EXPECT_EQ(allRows(), expected);
     EXPECT_EQ(colourOf(1, 1, 15), 14);
+    EXPECT_EQ(colourOf(2, 1, 38), 14);
     EXPECT_EQ(colourOf(4, 1, 24), 7);
     EXPECT_EQ(colourOf(6, 1, 13), 7);
 }
@@ -175,13 +178,13 @@ TEST_F(Screens, ErrorScreenKeepsTheColour) {
         TextScreen::moveCursor(12, 10);
         Screen::printText("run screen");
         TextScreen::setColour(colour);
-        showErrorScreen();
+        showErrorScreen(missingFile);
         std::vector<std::string> expected(30);
         expected[0] = "File not found!";
-        expected[1] = "Input files must be in same directory with this program.";
+        expected[1] = "Names are taken from the start folder.";
         EXPECT_EQ(allRows(), expected);
         EXPECT_EQ(colourOf(1, 1, 15), colour);
-        EXPECT_EQ(colourOf(2, 1, 56), colour);
+        EXPECT_EQ(colourOf(2, 1, 38), colour);
     }
 }
 

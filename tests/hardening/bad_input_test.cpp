@@ -75,7 +75,7 @@ TEST_P(BinaryFiles, ErrorScreenOrTheCorrectResult) {
     startProgram();
     runDialog(c.uniqueOnly ? "F1" : "F2", "log.bin", "list.bin", "out.txt");
     if (expected.failed) {
-        expectErrorScreenEnd();
+        expectErrorScreenEnd("Line too long!");
     } else {
         ASSERT_TRUE(session.waitForEnd());
         EXPECT_EQ(session.exitStatus(), 0);

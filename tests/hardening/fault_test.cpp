@@ -70,10 +70,10 @@ void FaultTest::runDialog(const std::string& key, const std::string& log, const 
     answer("Select mode [Case sensitive, ENTER if no filter desired]:", mode);
 }
 
-void FaultTest::expectErrorScreenEnd() {
+void FaultTest::expectErrorScreenEnd(const std::string& heading) {
     ASSERT_TRUE(session.waitForEnd()) << "the program did not end";
     EXPECT_EQ(session.exitStatus(), 1);
-    EXPECT_TRUE(session.waitForText("File not found!"));
+    EXPECT_TRUE(session.waitForText(heading));
     EXPECT_EQ(session.sttyAfter(), session.sttyBefore());
 }
 

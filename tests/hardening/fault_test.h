@@ -21,8 +21,8 @@ class FaultTest : public ::testing::Test {
     void runDialog(const std::string& key, const std::string& log, const std::string& list,
                    const std::string& out, const std::string& mode = "");
 
-    // The program ended on the error screen and gave the terminal back.
-    void expectErrorScreenEnd();
+    // The program ended on the error screen headed by heading and gave the terminal back.
+    void expectErrorScreenEnd(const std::string& heading);
     // The program ended by a break (status 130), without the error screen, and gave the
     // terminal back.
     void expectBreakEnd();

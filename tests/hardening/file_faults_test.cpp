@@ -24,6 +24,7 @@ struct BadName {
     const char* name;
     std::function<void(const fs::path& workDir)> prepare;
     std::string log, list, out;
+    const char* heading;
 };
 
 void PrintTo(const BadName& bad, std::ostream* out) {
@@ -65,7 +66,7 @@ TEST_P(BadNames, EndOnTheErrorScreenWithTheFilesAsTheyWere) {
     const auto before = filesIn(session.workDir());
     startProgram();
     runDialog("F2", bad.log, bad.list, bad.out);
-    expectErrorScreenEnd();
+    expectErrorScreenEnd(bad.heading);
     EXPECT_EQ(filesIn(session.workDir()), before);
 }
 
@@ -75,26 +76,34 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadNames,
     ::testing::Values(
         BadName{"OutputInReadOnlyFolder", readOnlyFolder, "log.txt", "members.txt",
-                "ro/contacts.out"},
-        BadName{"ReadOnlyOutputFile", readOnlyFile, "log.txt", "members.txt", "kept.out"},
-        BadName{"OutputIsAFolder", folder, "log.txt", "members.txt", "adir"},
-        BadName{"ListIsAFolder", folder, "log.txt", "adir", "contacts.out"},
-        BadName{"LogIsAFolder", folder, "adir", "members.txt", "contacts.out"},
-        BadName{"LogIsAFifo", fifo, "log.fifo", "members.txt", "contacts.out"},
+                "ro/contacts.out", "Cannot write the output file!"},
+        BadName{"ReadOnlyOutputFile", readOnlyFile, "log.txt", "members.txt", "kept.out",
+                "Cannot write the output file!"},
+        BadName{"OutputIsAFolder", folder, "log.txt", "members.txt", "adir", "Not a file!"},
+        BadName{"ListIsAFolder", folder, "log.txt", "adir", "contacts.out", "Not a file!"},
+        BadName{"LogIsAFolder", folder, "adir", "members.txt", "contacts.out", "Not a file!"},
+        BadName{"LogIsAFifo", fifo, "log.fifo", "members.txt", "contacts.out", "Not a file!"},
         // The terminal, which would wait for a key.
-        BadName{"ListIsStandardInput", nothing, "log.txt", "/dev/stdin", "contacts.out"},
-        BadName{"OutputIsADevice", nothing, "log.txt", "members.txt", "/dev/full"},
+        BadName{"ListIsStandardInput", nothing, "log.txt", "/dev/stdin", "contacts.out",
+                "Not a file!"},
+        BadName{"OutputIsADevice", nothing, "log.txt", "members.txt", "/dev/full", "Not a file!"},
         // Typed over 255 characters: the line entry keeps 255, no file has that name.
-        BadName{"ListNameOf300Characters", nothing, "log.txt", longName, "contacts.out"},
-        BadName{"StarInTheLogName", nothing, "log*.txt", "members.txt", "contacts.out"},
-        BadName{"QuestionMarkInTheListName", nothing, "log.txt", "members?.txt", "contacts.out"},
-        BadName{"StarInTheOutputName", nothing, "log.txt", "members.txt", "out*.txt"},
-        BadName{"EmptyListName", nothing, "log.txt", "", "contacts.out"},
-        BadName{"EmptyOutputName", nothing, "log.txt", "members.txt", ""},
+        BadName{"ListNameOf300Characters", nothing, "log.txt", longName, "contacts.out",
+                "File not found!"},
+        BadName{"StarInTheLogName", nothing, "log*.txt", "members.txt", "contacts.out",
+                "File name not allowed!"},
+        BadName{"QuestionMarkInTheListName", nothing, "log.txt", "members?.txt", "contacts.out",
+                "File name not allowed!"},
+        BadName{"StarInTheOutputName", nothing, "log.txt", "members.txt", "out*.txt",
+                "File name not allowed!"},
+        BadName{"EmptyListName", nothing, "log.txt", "", "contacts.out", "No file name!"},
+        BadName{"EmptyOutputName", nothing, "log.txt", "members.txt", "", "No file name!"},
         // The log is opened before the output, which then is neither created nor emptied.
-        BadName{"MissingLogGivenAsTheOutput", nothing, "same.txt", "members.txt", "same.txt"},
-        BadName{"MistypedLogName", earlierOutput, "lgo.txt", "members.txt", "contacts.out"},
-        BadName{"EmptyLogName", earlierOutput, "", "members.txt", "contacts.out"}),
+        BadName{"MissingLogGivenAsTheOutput", nothing, "same.txt", "members.txt", "same.txt",
+                "File not found!"},
+        BadName{"MistypedLogName", earlierOutput, "lgo.txt", "members.txt", "contacts.out",
+                "File not found!"},
+        BadName{"EmptyLogName", earlierOutput, "", "members.txt", "contacts.out", "No file name!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Another run holds the output open for writing: this one ends before emptying it.
@@ -106,7 +115,7 @@ TEST_F(FaultTest, OutputThatAnotherRunWritesEndsOnTheErrorScreenUntouched) {
     const auto before = filesIn(session.workDir());
     startProgram();
     runDialog("F2", "log.txt", "members.txt", "contacts.out");
-    expectErrorScreenEnd();
+    expectErrorScreenEnd("Output file in use!");
     EXPECT_EQ(filesIn(session.workDir()), before);
 }
 
@@ -122,7 +131,7 @@ TEST_F(FaultTest, FullDiskEndsOnTheErrorScreenKeepingTheLinesWritten) {
     launch.setup = "ulimit -f 8";
     startProgram(launch);
     runDialog("F2", "log.txt", "members.txt", "contacts.out");
-    expectErrorScreenEnd();
+    expectErrorScreenEnd("Output file too large!");
     auto after = filesIn(session.workDir());
     const std::string out = after["contacts.out"];
     after.erase("contacts.out");
@@ -136,6 +145,7 @@ TEST_F(FaultTest, FullDiskEndsOnTheErrorScreenKeepingTheLinesWritten) {
 struct LogLoss {
     const char* name;
     std::function<void(const fs::path& log)> take;
+    const char* heading;
 };
 
 void PrintTo(const LogLoss& loss, std::ostream* out) {
@@ -151,7 +161,7 @@ TEST_P(LogLostDuringTheRun, ErrorScreenAtTheNextMemberKeepingTheOutput) {
     runDialog("F2", "log.txt", "members.txt", "out.txt");
     ASSERT_TRUE(waitForBytes("out.txt", 4096));
     GetParam().take(session.workDir() / "log.txt");
-    expectErrorScreenEnd();
+    expectErrorScreenEnd(GetParam().heading);
     const std::string out = readFile(session.workDir() / "out.txt");
     EXPECT_TRUE(wholeLinesOf(out, job.expected));
     EXPECT_LT(out.size(), job.expected.size());
@@ -160,9 +170,11 @@ TEST_P(LogLostDuringTheRun, ErrorScreenAtTheNextMemberKeepingTheOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LogLostDuringTheRun,
-    ::testing::Values(LogLoss{"Removed", [](const fs::path& log) { fs::remove(log); }},
+    ::testing::Values(LogLoss{"Removed", [](const fs::path& log) { fs::remove(log); },
+                              "File not found!"},
                       LogLoss{"MadeUnreadable",
-                              [](const fs::path& log) { fs::permissions(log, fs::perms::none); }}),
+                              [](const fs::path& log) { fs::permissions(log, fs::perms::none); },
+                              "Cannot read the input file!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -273,17 +273,18 @@ TEST_P(SmallWindowAtTheEnd, LeavesTheLastScreenAsPlainLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, SmallWindowAtTheEnd,
-    ::testing::Values(
-        SmallEnd{"JobDone",
-                 "log.txt",
-                 0,
-                 {"CALLSIEVE v. 1.00", indent + "Extracting from log.txt to contacts.out",
-                  indent + "Number of processed membership records  23",
-                  indent + "Found 83 matching records in log.txt"}},
-        SmallEnd{"ErrorScreen",
-                 "nolog.txt",
-                 1,
-                 {"File not found!", "Input files must be in same directory with this program."}}),
+    ::testing::Values(SmallEnd{"JobDone",
+                               "log.txt",
+                               0,
+                               {"CALLSIEVE v. 1.00",
+                                indent + "Extracting from log.txt to contacts.out",
+                                indent + "Number of processed membership records  23",
+                                indent + "Found 83 matching records in log.txt"}},
+                      SmallEnd{"ErrorScreen",
+                               "nolog.txt",
+                               1,
+                               {"File not found!",
+                                "Cannot open the log file nolog.txt: there is no such file."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
