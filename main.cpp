@@ -46,5 +46,5 @@ int main(int argc, char** argv) {
         keepWindowForReading();
         return status;
     }
-    runProgram(request.log, request.logsAsLines);
+    runProgram(request.log, request.settings);
 }

@@ -56,11 +56,14 @@ constexpr auto options = std::to_array<Option>({
      [](Request& r, const ProgramArgument&) { giveJob(r, MenuChoice::unique); },
      "the first contact with each member (F1)"},
     {"--mode", "TEXT", Kind::setting, true,
-     [](Request& r, const ProgramArgument& v) { r.mode = v.text; },
+     [](Request& r, const ProgramArgument& v) { r.settings.modeFilter = v.text; },
      "only the contacts in this mode"},
     {"--lines", "", Kind::setting, false,
-     [](Request& r, const ProgramArgument&) { r.logsAsLines = true; },
+     [](Request& r, const ProgramArgument&) { r.settings.logsAsLines = true; },
      "read every log as lines of text, whatever its format"},
+    {"--list-as-calls", "", Kind::setting, false,
+     [](Request& r, const ProgramArgument&) { r.settings.listAsCalls = true; },
+     "read the list as one callsign a line, whatever its layout"},
     {"--quiet", "", Kind::setting, true, [](Request& r, const ProgramArgument&) { r.quiet = true; },
      "no progress line on standard error"},
 });
@@ -139,7 +142,7 @@ std::string optionLines(Kind kind) {
         if (!option.valueName.empty()) {
             shown.append(" ").append(option.valueName);
         }
-        shown.resize(std::max<std::size_t>(shown.size() + 1, 18), ' ');
+        shown.resize(std::max<std::size_t>(shown.size() + 1, 20), ' ');
         text.append(shown).append(option.help).append("\n");
     }
     return text;
@@ -174,8 +177,8 @@ std::string usage() {
            "Files:\n" +
            optionLines(Kind::file) + "Jobs (one of them):\n" + optionLines(Kind::job) +
            "Settings:\n" + optionLines(Kind::setting) +
-           "  --help, -h, /?  show this text and exit\n"
-           "  --version       show the version and exit\n";
+           "  --help, -h, /?    show this text and exit\n"
+           "  --version         show the version and exit\n";
 }
 
 // Takes the option at arguments[at] and its value; returns the index of the last argument it

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "extract/extraction_job.h"
 #include "frontend/menu_choice.h"
 #include "frontend/program_arguments.h"
 
@@ -25,9 +26,10 @@ struct Request {
     ProgramArgument log; // --log LOG, or the one argument that is no option; empty: none
     std::optional<ProgramArgument> list;
     std::optional<ProgramArgument> output;
-    std::string mode;
     MenuChoice job = MenuChoice::allRecords;
-    bool logsAsLines = false;
+    // The settings of the job that the command line gives (the mode, how the log and the list
+    // are read); its names stay empty.
+    ExtractionJob settings;
     bool quiet = false;
 
     bool runsWithoutScreen() const { return list.has_value(); }

@@ -18,13 +18,11 @@
 namespace {
 
 ExtractionJob jobOf(const CommandLine::Request& request) {
-    ExtractionJob job = jobFor(request.job);
+    ExtractionJob job = jobFor(request.job, request.settings);
     job.logName = request.log.text;
     job.listName = request.list->text;
     job.outName = request.output->text;
     job.outputIsStandardOutput = job.outName == "-";
-    job.modeFilter = request.mode;
-    job.logsAsLines = request.logsAsLines;
     return job;
 }
 

@@ -22,10 +22,9 @@ std::string typedForm(std::string_view name) {
 
 } // namespace
 
-ExtractionJob jobFor(MenuChoice choice) {
-    ExtractionJob job;
-    job.uniqueOnly = choice == MenuChoice::unique;
-    return job;
+ExtractionJob jobFor(MenuChoice choice, ExtractionJob settings) {
+    settings.uniqueOnly = choice == MenuChoice::unique;
+    return settings;
 }
 
 void requireShowable(const ProgramArgument& name, FileRole role) {
@@ -38,8 +37,9 @@ void requireShowable(const ProgramArgument& name, FileRole role) {
     throw failure;
 }
 
-ExtractionJob runJobDialog(MenuChoice choice, const ProgramArgument& log) {
-    ExtractionJob job = jobFor(choice);
+ExtractionJob runJobDialog(MenuChoice choice, const ProgramArgument& log,
+                           const ExtractionJob& settings) {
+    ExtractionJob job = jobFor(choice, settings);
     requireShowable(log, FileRole::log);
 
     TextScreen::endLine();

@@ -30,10 +30,9 @@ MenuChoice takeMenuChoice() {
 }
 
 // The dialog and the run, with the error route armed: every failure ends on the error screen.
-ProgramEnd runJob(MenuChoice choice, const ProgramArgument& log, bool logsAsLines) {
+ProgramEnd runJob(MenuChoice choice, const ProgramArgument& log, const ExtractionJob& settings) {
     try {
-        ExtractionJob job = runJobDialog(choice, log);
-        job.logsAsLines = logsAsLines;
+        const ExtractionJob job = runJobDialog(choice, log, settings);
         ProgressPanel panel(job);
         runExtraction(job, &panel);
         return ProgramEnd::completed;
@@ -52,7 +51,7 @@ ProgramOutcome failureReport(const std::string& failure, const std::exception& r
 
 } // namespace
 
-ProgramOutcome runSession(const ProgramArgument& log, bool logsAsLines) {
+ProgramOutcome runSession(const ProgramArgument& log, const ExtractionJob& settings) {
     try {
         MenuChoice choice;
         try {
@@ -65,7 +64,7 @@ ProgramOutcome runSession(const ProgramArgument& log, bool logsAsLines) {
         if (choice == MenuChoice::quit) {
             return {ProgramEnd::quit, {}};
         }
-        const ProgramEnd end = runJob(choice, log, logsAsLines);
+        const ProgramEnd end = runJob(choice, log, settings);
         keepWindowForReading();
         return {end, {}};
     } catch (const BreakRequest&) {
@@ -73,6 +72,6 @@ ProgramOutcome runSession(const ProgramArgument& log, bool logsAsLines) {
     }
 }
 
-void runProgram(const ProgramArgument& log, bool logsAsLines) {
-    endProgram(runSession(log, logsAsLines));
+void runProgram(const ProgramArgument& log, const ExtractionJob& settings) {
+    endProgram(runSession(log, settings));
 }

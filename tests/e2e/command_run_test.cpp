@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,11 +45,29 @@ struct Answers {
     std::string option; // the same job on the command line
     std::string log;
     std::string mode;
-    std::vector<std::string> more; // further options, beside the full screen's
+    std::vector<std::string> more; // further options, for the full screen too
+    std::string list = "members.txt";
 };
 
+// The sample members as a club's roster: a header, numbers, a call in small letters, and one
+// person with two calls on two rows.
+constexpr std::string_view roster = "nr;call;name\r\n"
+                                    "1;Q5JG;Ann\r\n"
+                                    "2;q3wdm;Bob\r\n"
+                                    "3;QB5AL;Cy\r\n"
+                                    "4;Q6CRB;Di\r\n"
+                                    "3;Q3FU;Cy\r\n";
+
+// The sample files and the roster, in a folder.
+void copyInputs(const std::filesystem::path& folder) {
+    for (const char* name : {"log.txt", "log.adi", "log.cbr", "members.txt"}) {
+        std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / name, folder / name);
+    }
+    std::ofstream(folder / "roster.txt", std::ios::binary) << roster;
+}
+
 std::ostream& operator<<(std::ostream& out, const Answers& job) {
-    out << job.key << " " << job.log << " mode \"" << job.mode << "\"";
+    out << job.key << " " << job.log << " " << job.list << " mode \"" << job.mode << "\"";
     for (const std::string& option : job.more) {
         out << " " << option;
     }
@@ -63,7 +82,7 @@ struct DialogRun {
 
 DialogRun runDialog(const Answers& job) {
     TmuxSession session;
-    session.copyExamples();
+    copyInputs(session.workDir());
     TmuxSession::Launch launch;
     launch.arguments = job.more;
     session.start(launch);
@@ -74,7 +93,7 @@ DialogRun runDialog(const Answers& job) {
         {14, "Input Membership list filename:"},
         {15, "Output filename:"},
         {17, modePrompt}};
-    const std::vector<std::string> answers = {job.log, "members.txt", "dialog.out", job.mode};
+    const std::vector<std::string> answers = {job.log, job.list, "dialog.out", job.mode};
     for (std::size_t i = 0; i < questions.size(); ++i) {
         EXPECT_TRUE(session.waitForRow(questions[i].first, questions[i].second));
         if (!answers[i].empty()) {
@@ -104,12 +123,9 @@ TEST_P(SameJob, GivesTheDialogsOutputAndFinalLines) {
     ASSERT_FALSE(dialog.output.empty());
 
     TempDir folder;
-    for (const char* name : {"log.txt", "log.adi", "log.cbr", "members.txt"}) {
-        std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / name,
-                                   folder.path(name));
-    }
+    copyInputs(folder.path(""));
     std::vector<std::string> command = {CALLSIEVE_BINARY, "--log",    job.log,  "--list",
-                                        "members.txt",    "--output", "cli.out"};
+                                        job.list,         "--output", "cli.out"};
     if (!job.option.empty()) {
         command.push_back(job.option);
     }
@@ -124,18 +140,21 @@ TEST_P(SameJob, GivesTheDialogsOutputAndFinalLines) {
     EXPECT_EQ(linesOf(cli.out), dialog.finalLines);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryJob, SameJob,
-                         ::testing::Values(Answers{"F2", "", "log.txt", "", {}},
-                                           Answers{"F2", "--all", "log.txt", "FT8", {}},
-                                           Answers{"F1", "--first", "log.txt", "", {}},
-                                           Answers{"F1", "--first", "log.txt", "CW", {}},
-                                           Answers{"F2", "--all", "log.adi", "", {}},
-                                           Answers{"F1", "--first", "log.adi", "cw", {}},
-                                           Answers{"F2", "", "log.cbr", "PH", {}},
-                                           Answers{"F1", "--first", "log.cbr", "", {}},
-                                           Answers{"F2", "", "log.adi", "", {"--lines"}},
-                                           Answers{"F1", "--first", "log.cbr", "CW", {"--lines"}}),
-                         [](const auto& info) { return "Job" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryJob, SameJob,
+    ::testing::Values(
+        Answers{"F2", "", "log.txt", "", {}}, Answers{"F2", "--all", "log.txt", "FT8", {}},
+        Answers{"F1", "--first", "log.txt", "", {}}, Answers{"F1", "--first", "log.txt", "CW", {}},
+        Answers{"F2", "--all", "log.adi", "", {}}, Answers{"F1", "--first", "log.adi", "cw", {}},
+        Answers{"F2", "", "log.cbr", "PH", {}}, Answers{"F1", "--first", "log.cbr", "", {}},
+        Answers{"F2", "", "log.adi", "", {"--lines"}},
+        Answers{"F1", "--first", "log.cbr", "CW", {"--lines"}},
+        Answers{"F2", "", "log.adi", "", {}, "roster.txt"},
+        Answers{"F1", "--first", "log.txt", "", {}, "roster.txt"},
+        Answers{"F2", "--all", "log.cbr", "CW", {}, "roster.txt"},
+        Answers{"F2", "", "log.adi", "", {"--list-as-calls"}, "roster.txt"},
+        Answers{"F1", "--first", "log.txt", "", {"--list-as-calls"}}),
+    [](const auto& info) { return "Job" + std::to_string(info.index); });
 
 // A folder with the sample files and an output that was there before the run.
 class Failure : public ::testing::Test {

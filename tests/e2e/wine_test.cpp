@@ -496,8 +496,8 @@ bool startsAs(const std::string& text, const std::string& start) {
 TEST(WineProgramAlone, VersionHelpAnyOtherArgumentAndNoConsole) {
     const Arguments cases[] = {
         {"--version", 0, "CALLSIEVE 1.00\r\n", ""},
-        {"--help", 0, "Usage: callsieve [--lines] [LOG]\r\n", ""},
-        {"/?", 0, "Usage: callsieve [--lines] [LOG]\r\n", ""},
+        {"--help", 0, "Usage: callsieve [--lines] [--list-as-calls] [LOG]\r\n", ""},
+        {"/?", 0, "Usage: callsieve [--lines] [--list-as-calls] [LOG]\r\n", ""},
         {"-x", 2, "", "callsieve: unknown option -x\r\n"},
         // Without arguments it needs a console, which standard input on /dev/null is not.
         {"", 5, "", "callsieve: failure code 5: "},

@@ -24,8 +24,9 @@ std::variant<Answer, Request> read(const std::vector<std::string>& texts) {
 }
 
 // The options that the usage text must name: every row of the table.
-const std::vector<std::string> optionNames = {"--log",   "--list", "--output", "--all",
-                                              "--first", "--mode", "--lines",  "--quiet"};
+const std::vector<std::string> optionNames = {"--log",   "--list",          "--output",
+                                              "--all",   "--first",         "--mode",
+                                              "--lines", "--list-as-calls", "--quiet"};
 
 struct RequestCase {
     const char* name;
@@ -37,6 +38,7 @@ struct RequestCase {
     MenuChoice job;
     bool logsAsLines;
     bool quiet;
+    bool listAsCalls = false;
 };
 
 void PrintTo(const RequestCase& c, std::ostream* out) {
@@ -55,10 +57,12 @@ TEST_P(Requests, GiveTheRunAndItsFiles) {
     EXPECT_EQ(request.list ? std::optional(request.list->text) : std::nullopt, c.list);
     EXPECT_EQ(request.output ? std::optional(request.output->text) : std::nullopt, c.output);
     EXPECT_EQ(request.runsWithoutScreen(), c.list.has_value());
-    EXPECT_EQ(request.mode, c.mode);
+    EXPECT_EQ(request.settings.modeFilter, c.mode);
     EXPECT_EQ(request.job, c.job);
-    EXPECT_EQ(request.logsAsLines, c.logsAsLines);
+    EXPECT_EQ(request.settings.logsAsLines, c.logsAsLines);
+    EXPECT_EQ(request.settings.listAsCalls, c.listAsCalls);
     EXPECT_EQ(request.quiet, c.quiet);
+    EXPECT_EQ(request.settings.logName + request.settings.listName + request.settings.outName, "");
 }
 
 constexpr MenuChoice all = MenuChoice::allRecords;
@@ -84,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
             "lines and a log", {"--lines", "mylog.adi"}, "mylog.adi", {}, {}, "", all, true, false},
         RequestCase{
             "a log and lines", {"mylog.adi", "--lines"}, "mylog.adi", {}, {}, "", all, true, false},
+        RequestCase{"a list read as calls and a log",
+                    {"--list-as-calls", "mylog.adi"},
+                    "mylog.adi",
+                    {},
+                    {},
+                    "",
+                    all,
+                    false,
+                    false,
+                    true},
         RequestCase{"the log as an option",
                     {"--log", "mylog.adi"},
                     "mylog.adi",
@@ -139,7 +153,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     all,
                     false,
-                    false}),
+                    false},
+        RequestCase{"the list read as calls",
+                    {"x", "--list", "m", "--list-as-calls", "--output", "o"},
+                    "x",
+                    "m",
+                    "o",
+                    "",
+                    all,
+                    false,
+                    false,
+                    true}),
     [](const auto& info) { return caseName(info.param.name); });
 
 struct UsageCase {
@@ -219,7 +243,7 @@ TEST(CommandLine, EachSpellingOfHelpShowsBothFormsAndEveryOption) {
         const Answer& help = std::get<Answer>(asked);
         EXPECT_EQ(help.exitStatus, 0) << spelling;
         EXPECT_FALSE(help.toStandardError) << spelling;
-        EXPECT_TRUE(help.text.starts_with("Usage: callsieve [--lines] [LOG]\n"
+        EXPECT_TRUE(help.text.starts_with("Usage: callsieve [--lines] [--list-as-calls] [LOG]\n"
                                           "       callsieve [--log] LOG --list LIST --output OUT"))
             << help.text;
         for (const std::string& name : optionNames) {
