@@ -4,6 +4,7 @@
 #include "extract/job_run.h"
 #include "extract/line_source.h"
 #include "extract/list_ahead.h"
+#include "extract/member_calls.h"
 #include "extract/member_scan.h"
 #include "extract/record_source.h"
 #include "logs/open_records.h"
@@ -26,12 +27,13 @@ void reopenLog(const JobRun& run, LineFile& handle, LineFile& other) {
     run.openLog(handle);
 }
 
-// One scan of the log for the group through the source, then each served member after the
-// first in its own pass of the member loop. Returns how many members were served.
-template <class Source>
+// One scan of the log for the group through the source of its calls, then each served member
+// after the first in its own pass of the member loop. Returns how many members were served.
+template <class CallSource>
 std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& limits,
-                       const std::vector<std::string_view>& group, Source&& source,
-                       LineFile& scanLog, LineFile& replayLog) {
+                       std::span<const Member> group, const GroupCalls& calls,
+                       CallSource&& callSource, LineFile& scanLog, LineFile& replayLog) {
+    MemberSource source(calls, callSource);
     GroupScan scan(source.members(), job.uniqueOnly, limits.keptLineBytes);
     scan.run(source, run.writer(), run.scanHeartbeat(source.members(), scanLog));
     for (std::size_t member = 1; member < scan.servedMembers(); ++member) {
@@ -46,29 +48,21 @@ std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& 
 // records; a single member of a log read as lines has a pass of its own. Returns how many
 // members were served.
 std::size_t scanGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& limits,
-                      const std::vector<std::string_view>& group, RecordReader* records,
-                      LineFile& scanLog, LineFile& replayLog) {
-    if (records != nullptr) {
-        return serveGroup(run, job, limits, group, RecordSource(*records, group, job.modeFilter),
-                          scanLog, replayLog);
-    }
-    if (group.size() == 1) {
-        findMemberRecords(scanLog, group[0], job.modeFilter, job.uniqueOnly, run.writer(),
-                          run.scanHeartbeat(1, scanLog));
+                      std::span<const Member> group, RecordReader* records, LineFile& scanLog,
+                      LineFile& replayLog) {
+    if (records == nullptr && group.size() == 1) {
+        findMemberRecords(scanLog, GroupCalls(group).texts(), job.modeFilter, job.uniqueOnly,
+                          run.writer(), run.scanHeartbeat(1, scanLog));
         return 1;
     }
-    return serveGroup(run, job, limits, group, LineSource(scanLog, group, job.modeFilter), scanLog,
-                      replayLog);
-}
-
-// The call that each member is looked for by.
-std::vector<std::string_view> firstCalls(std::span<const Member> members) {
-    std::vector<std::string_view> calls;
-    calls.reserve(members.size());
-    for (const Member& member : members) {
-        calls.emplace_back(member.calls.front());
+    const GroupCalls calls(group);
+    if (records != nullptr) {
+        return serveGroup(run, job, limits, group, calls,
+                          RecordSource(*records, calls.texts(), job.modeFilter), scanLog,
+                          replayLog);
     }
-    return calls;
+    return serveGroup(run, job, limits, group, calls,
+                      LineSource(scanLog, calls.texts(), job.modeFilter), scanLog, replayLog);
 }
 
 } // namespace
@@ -100,7 +94,7 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
             }
             break;
         }
-        const std::vector<std::string_view> group = firstCalls(ahead.front(groupSize));
+        const std::span<const Member> group = ahead.front(groupSize);
         run.announce(group[0]);
         const std::size_t served =
             scanGroup(run, job, limits, group, records.get(), scanLog, replayLog);

@@ -40,8 +40,8 @@ void JobRun::openLog(LineFile& log) const {
     log.openForReading(logName_, outputIdentity_);
 }
 
-void JobRun::announce(std::string_view member) {
-    report_.memberTaken(member, count_.linesWritten);
+void JobRun::announce(const Member& member) {
+    report_.memberTaken(member.calls.front(), count_.linesWritten);
     ++count_.listLinesRead;
     report_.memberCounted(count_.listLinesRead, expectedLines_);
 }

@@ -28,8 +28,9 @@ class JobRun {
     // goes through here.
     void openLog(LineFile& log) const;
 
-    // The reports and the count of a member whose list line was just read, before its scan.
-    void announce(std::string_view member);
+    // The reports and the count of a member just taken from the list, before its scan: it is
+    // shown by its first call.
+    void announce(const Member& member);
 
     // Writes an accepted line to the output and counts it.
     const RecordSink& writer() const { return writeRecord_; }

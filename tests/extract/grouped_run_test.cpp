@@ -5,6 +5,7 @@
 #include "extract/extraction_run.h"
 #include "files/line_file.h"
 #include "files/line_file_error.h"
+#include "logs/member_list.h"
 #include "tests/extract/recording_observer.h"
 #include "tests/extract/search_paths.h"
 #include "tests/files/file_size_limit.h"
@@ -419,7 +420,10 @@ class RandomInputs {
     Inputs next() {
         Inputs in;
         in.log = text(random_() % 300, logPieces);
-        for (std::size_t lines = random_() % 12; lines > 0; --lines) {
+        if (random_() % 3 == 0) {
+            in.list = roster();
+        }
+        for (std::size_t lines = random_() % 12; lines > 0 && in.list.empty(); --lines) {
             in.list += text(random_() % 3, memberPieces) + pick(lineEnds);
         }
         in.modeFilter = random_() % 3 == 0 ? pick(memberPieces) : "";
@@ -452,6 +456,17 @@ class RandomInputs {
     }
     const Variant& variant() { return variants[random_() % std::size(variants)]; }
 
+    // A roster with or without a header: numbers that repeat, calls in either case and with
+    // the marks of silent keys, other calls.
+    std::string roster() {
+        std::string list = random_() % 2 == 0 ? "nr;call;other calls\r\n" : "";
+        for (std::size_t rows = 1 + random_() % 8; rows > 0; --rows) {
+            list += std::to_string(random_() % 4) + ";" + pick(rosterCalls) + ";" +
+                    pick(rosterCalls) + ", " + pick(rosterCalls) + pick(lineEnds);
+        }
+        return list;
+    }
+
   private:
     static constexpr const char* logPieces[] = {
         "K1AB", "K1ABC", "K1AB/P", "K1A", "W2CD", "B",    "QSO: ", "via ", "VIA ", "CW",   "SSB",
@@ -459,6 +474,8 @@ class RandomInputs {
     static constexpr const char* memberPieces[] = {"K1AB", "K1A", "W2CD", "B",  "C",
                                                    " ",    "CW",  "/P",   "\t", "\xC4"};
     static constexpr const char* lineEnds[] = {"\r\n", "\r", "\n"};
+    static constexpr const char* rosterCalls[] = {"K1AB",   "k1ab", "K1A", "W2CD", "W2CD/SK",
+                                                  "K1AB/P", "B1",   "",    "x"};
 
     template <std::size_t n> std::string pick(const char* const (&pieces)[n]) {
         return pieces[random_() % n];
@@ -477,10 +494,27 @@ class RandomInputs {
 };
 
 // The output and the end that the reference run gives, for a round whose only mishap, if any,
-// is in the inputs' bytes.
+// is in the inputs' bytes. A list read by its layout gives the reference the members that the
+// list reader makes of it; a list that the reader fails on is left to the per-member run.
 void expectAsTheReference(const Inputs& in, const Outcome& outcome) {
-    const Reference::Run reference =
-        Reference::extract(in.log, in.list, in.modeFilter, in.uniqueOnly);
+    Reference::Run reference;
+    if (in.listAsCalls) {
+        reference = Reference::extract(in.log, in.list, in.modeFilter, in.uniqueOnly);
+    } else {
+        TempDir dir;
+        LineFile file(LineFile::defaultBlockSize, FileRole::list);
+        file.openForReading(dir.write("list.txt", in.list));
+        std::vector<std::vector<std::string>> members;
+        try {
+            MemberList list(file, false);
+            while (!list.atEnd()) {
+                members.push_back(list.next().calls);
+            }
+        } catch (const LineFileError&) {
+            return;
+        }
+        reference = Reference::extractMembers(in.log, members, in.modeFilter, in.uniqueOnly);
+    }
     EXPECT_EQ(outcome.output, reference.output);
     EXPECT_EQ(outcome.ending, reference.failed ? "file failure" : "returned");
 }
@@ -498,8 +532,7 @@ TEST_F(GroupedRunTest, RandomInputsGiveWhatThePerMemberAndTheReferenceRunsGive) 
         const PathChoice choice(path);
         const Outcome outcome = run(grouped(variant.limits), in, mishap);
         EXPECT_EQ(outcome, expected);
-        // The reference reads every list as one callsign a line.
-        if (mishap.kind == Mishap::Kind::none && in.listAsCalls) {
+        if (mishap.kind == Mishap::Kind::none) {
             expectAsTheReference(in, outcome);
         }
         if (HasFailure()) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -29,8 +30,9 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
     return out;
 }
 
+// A member by its calls.
 struct Query {
-    std::string member;
+    std::vector<std::string> calls;
     std::string modeFilter;
     bool uniqueOnly;
 };
@@ -43,7 +45,10 @@ Outcome lineByLine(const std::string& path, const Query& query) {
     try {
         while (!log.atEnd()) {
             const std::string line = log.readLine();
-            if (PerMember::acceptsRecord(line, query.member, query.modeFilter)) {
+            const auto accepts = [&](const std::string& call) {
+                return PerMember::acceptsRecord(line, call, query.modeFilter);
+            };
+            if (std::any_of(query.calls.begin(), query.calls.end(), accepts)) {
                 outcome.records.push_back(line);
                 if (query.uniqueOnly) {
                     break;
@@ -60,9 +65,10 @@ Outcome scanned(const std::string& path, const Query& query, std::size_t blockSi
     Outcome outcome;
     LineFile log(blockSize);
     log.openForReading(path);
+    const std::vector<std::string_view> calls(query.calls.begin(), query.calls.end());
     try {
         findMemberRecords(
-            log, query.member, query.modeFilter, query.uniqueOnly,
+            log, calls, query.modeFilter, query.uniqueOnly,
             [&](std::string_view line) { outcome.records.emplace_back(line); }, [] {});
     } catch (const LineFileError&) {
         outcome.failed = true;
@@ -70,10 +76,10 @@ Outcome scanned(const std::string& path, const Query& query, std::size_t blockSi
     return outcome;
 }
 
-std::vector<Query> allQueries(const std::vector<std::string>& members,
+std::vector<Query> allQueries(const std::vector<std::vector<std::string>>& members,
                               const std::vector<std::string>& modes) {
     std::vector<Query> queries;
-    for (const std::string& member : members) {
+    for (const std::vector<std::string>& member : members) {
         for (const std::string& mode : modes) {
             queries.push_back({member, mode, false});
             queries.push_back({member, mode, true});
@@ -87,7 +93,11 @@ void expectSameAsLineByLine(const std::string& path, const std::vector<Query>& q
     for (const Query& query : queries) {
         const Outcome expected = lineByLine(path, query);
         for (std::size_t block : blockSizes) {
-            SCOPED_TRACE("member [" + query.member + "], mode [" + query.modeFilter + "], " +
+            std::string calls;
+            for (const std::string& call : query.calls) {
+                calls += "[" + call + "]";
+            }
+            SCOPED_TRACE("member " + calls + ", mode [" + query.modeFilter + "], " +
                          (query.uniqueOnly ? "unique" : "all") + ", block " +
                          std::to_string(block));
             EXPECT_EQ(scanned(path, query, block), expected);
@@ -115,8 +125,17 @@ TEST_F(MemberScanTest, FindsWhatReadingLineByLineFinds) {
          "Q1AB 599 CW\rQ1AB 579 SSB\nQ1AB 559 CW\r\n\nQ1AB 339\n\rAB C\r\r\nB"},
         {"last line without end, mark later", "x Q1AB CW\r\nQ1AB\x1aQ1AB 599 CW\r\n"},
     };
-    const std::vector<Query> queries =
-        allQueries({"Q1AB", "Q1A", "B", "AB C", "Q1AB\t", ""}, {"", "CW"});
+    const std::vector<Query> queries = allQueries({{"Q1AB"},
+                                                   {"Q1A"},
+                                                   {"B"},
+                                                   {"AB C"},
+                                                   {"Q1AB\t"},
+                                                   {""},
+                                                   {"Q1AB", "Q1ABC"},
+                                                   {"Q1ABC", "Q9ZZ", "Q1AB"},
+                                                   {"Q1AB", "Q1AB"},
+                                                   {"Q2CD", "", "B"}},
+                                                  {"", "CW"});
     for (const auto& log : logs) {
         SCOPED_TRACE(log.name);
         expectSameAsLineByLine(dir.write("log.txt", log.log), queries,
@@ -136,7 +155,7 @@ TEST_F(MemberScanTest, FailsAtTheSameLongLineAsReadingLineByLine) {
         "Q2CD SSB\r\nQ1AB SSB\r\n" + overLimit,
         manyRecords + overLimit + "\r\n" + manyRecords,
     };
-    const std::vector<Query> queries = allQueries({"Q1AB", ""}, {"", "CW"});
+    const std::vector<Query> queries = allQueries({{"Q1AB"}, {""}, {"Q2CD", "Q1AB"}}, {"", "CW"});
     for (const std::string& log : logs) {
         SCOPED_TRACE(log.substr(0, 20));
         expectSameAsLineByLine(dir.write("log.txt", log), queries,
@@ -148,7 +167,8 @@ TEST_F(MemberScanTest, FindsWhatReadingLineByLineFindsInRandomLogs) {
     const std::string_view pieces[] = {"Q1AB", "Q1ABC", "Q1AB/P", "Q1A", "via ", "VIA ", "CW",
                                        "SSB",  " ",     "x",      "\t",  "\r",   "\n",   "\r\n"};
     std::mt19937 random(20240316);
-    const std::vector<Query> queries = allQueries({"Q1AB", "Q1A", "AB"}, {"", "CW"});
+    const std::vector<Query> queries =
+        allQueries({{"Q1AB"}, {"Q1A"}, {"AB"}, {"Q1ABC", "Q1A"}, {"AB", "Q1AB/P"}}, {"", "CW"});
     for (int round = 0; round < 60; ++round) {
         std::string log;
         const std::size_t pieceCount = random() % 400;
@@ -166,7 +186,7 @@ TEST_F(MemberScanTest, ARaiseFromTheSinkEndsThePassUnchanged) {
     log.openForReading(dir.write("log.txt", "Q1AB 1\r\nQ1AB 2\r\n"));
     int calls = 0;
     EXPECT_THROW(findMemberRecords(
-                     log, "Q1AB", "", false,
+                     log, {"Q1AB"}, "", false,
                      [&](std::string_view) {
                          ++calls;
                          throw Stop{};

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Outcome scanned;
     try {
         findMemberRecords(
-            file, member, mode, uniqueOnly,
+            file, {member}, mode, uniqueOnly,
             [&](std::string_view line) { scanned.records.emplace_back(line); }, [] {});
     } catch (const LineFileError&) {
         scanned.failed = true;

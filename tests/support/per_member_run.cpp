@@ -6,6 +6,7 @@
 #include "extract/member_scan.h"
 
 #include <string>
+#include <vector>
 
 namespace PerMember {
 
@@ -22,10 +23,10 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, std::siz
     LineFile log(logBlockSize, FileRole::log);
     JobRun run(job, observer, log);
     while (!run.members().atEnd()) {
-        const Member listed = run.members().next();
-        const std::string_view member = listed.calls.front();
+        const Member member = run.members().next();
         run.announce(member);
-        findMemberRecords(log, member, job.modeFilter, job.uniqueOnly, run.writer(),
+        const std::vector<std::string_view> calls(member.calls.begin(), member.calls.end());
+        findMemberRecords(log, calls, job.modeFilter, job.uniqueOnly, run.writer(),
                           run.heartbeat());
         log.close();
         run.openLog(log);

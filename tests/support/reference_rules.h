@@ -99,22 +99,22 @@ struct Run {
     int listLinesRead = 0;
 };
 
-inline Run extract(std::string_view log, std::string_view list, std::string_view mode,
-                   bool uniqueOnly) {
+// A run over members given by their calls: a log line is a member's record when one of its
+// calls accepts it, and it is written once however many do.
+inline Run extractMembers(std::string_view log,
+                          const std::vector<std::vector<std::string>>& members,
+                          std::string_view mode, bool uniqueOnly) {
     const Lines logLines = cutLines(log);
-    const Lines listLines = cutLines(list.substr(markLength(list)));
     Run run;
-    for (const std::string& listLine : listLines.lines) {
+    for (const std::vector<std::string>& calls : members) {
         ++run.listLinesRead;
-        const std::string member = memberOf(listLine);
         bool stopped = false;
-        for (std::size_t i = 0; i < logLines.lines.size(); ++i) {
-            if (accepts(textOf(logLines, i, markLength(log)), member, mode)) {
+        for (std::size_t i = 0; i < logLines.lines.size() && !stopped; ++i) {
+            const std::string_view text = textOf(logLines, i, markLength(log));
+            if (std::any_of(calls.begin(), calls.end(),
+                            [&](const std::string& call) { return accepts(text, call, mode); })) {
                 run.output += logLines.lines[i] + "\r\n";
-                if (uniqueOnly) {
-                    stopped = true;
-                    break;
-                }
+                stopped = uniqueOnly;
             }
         }
         if (!stopped && logLines.tooLong) {
@@ -122,7 +122,19 @@ inline Run extract(std::string_view log, std::string_view list, std::string_view
             return run;
         }
     }
-    run.failed = listLines.tooLong;
+    return run;
+}
+
+// A run over a list of one callsign a line.
+inline Run extract(std::string_view log, std::string_view list, std::string_view mode,
+                   bool uniqueOnly) {
+    const Lines listLines = cutLines(list.substr(markLength(list)));
+    std::vector<std::vector<std::string>> members;
+    for (const std::string& listLine : listLines.lines) {
+        members.push_back({memberOf(listLine)});
+    }
+    Run run = extractMembers(log, members, mode, uniqueOnly);
+    run.failed = run.failed || listLines.tooLong;
     return run;
 }
 
