@@ -9,7 +9,8 @@ namespace PlainConsole {
 void watchBreaks();
 // Whether a break has come, or the program has been asked to end, since watchBreaks.
 bool breakRequested();
-// Whether standard error goes to a terminal (on Windows, a console).
+// Whether standard output, or standard error, goes to a terminal (on Windows, a console).
+bool outputIsTerminal();
 bool errorIsTerminal();
 
 } // namespace PlainConsole

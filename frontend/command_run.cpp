@@ -1,7 +1,9 @@
 #include "frontend/command_run.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -40,14 +42,18 @@ void reportFailure(const std::string& cause) {
     std::fprintf(stderr, "callsieve: %s\n", cause.c_str());
 }
 
-// The final lines; a stream that cannot take them ends with the error status.
+// The final lines; a stream that cannot take them ends with the error status, or as the
+// records' pipe does when nobody reads it any more.
 int printLines(const std::vector<std::string>& lines, std::FILE* stream) {
     for (const std::string& line : lines) {
         std::fputs(line.c_str(), stream);
         std::fputc('\n', stream);
     }
     if (std::fflush(stream) != 0 || std::ferror(stream) != 0) {
-        reportFailure("cannot write the final lines");
+        if (errno == EPIPE) {
+            ProcessSignals::endAsClosedPipe();
+        }
+        reportFailure(std::string("cannot write the final lines: ") + std::strerror(errno));
         return exitStatus(ProgramEnd::errorScreen);
     }
     return exitStatus(ProgramEnd::completed);
@@ -57,7 +63,9 @@ int printLines(const std::vector<std::string>& lines, std::FILE* stream) {
 
 int runFromCommandLine(const CommandLine::Request& request) {
     const ExtractionJob job = jobOf(request);
-    const bool showProgress = !request.quiet && PlainConsole::errorIsTerminal();
+    // Records shown on the same terminal would be torn by the redraws.
+    const bool showProgress = !request.quiet && PlainConsole::errorIsTerminal() &&
+                              !(job.outputIsStandardOutput && PlainConsole::outputIsTerminal());
     PlainReport report(job, showProgress ? PlainReport::Writer(writeError) : nullptr, monotonicMs);
     try {
         PlainConsole::watchBreaks();

@@ -14,6 +14,10 @@ bool breakRequested() {
     return PosixSignals::takeBreak() || PosixSignals::endRequested();
 }
 
+bool outputIsTerminal() {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
 bool errorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }

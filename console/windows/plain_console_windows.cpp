@@ -14,9 +14,21 @@ bool breakRequested() {
     return WindowsSignals::takeBreak() || WindowsSignals::endRequested();
 }
 
-bool errorIsTerminal() {
+namespace {
+
+bool isConsole(DWORD stream) {
     DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != FALSE;
+    return GetConsoleMode(GetStdHandle(stream), &mode) != FALSE;
+}
+
+} // namespace
+
+bool outputIsTerminal() {
+    return isConsole(STD_OUTPUT_HANDLE);
+}
+
+bool errorIsTerminal() {
+    return isConsole(STD_ERROR_HANDLE);
 }
 
 } // namespace PlainConsole

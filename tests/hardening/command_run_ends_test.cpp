@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "child_process.h"
@@ -30,9 +31,10 @@ int countOf(const std::string& text, const std::string& part) {
 // error.
 class OnATerminal : public ::testing::Test {
   protected:
-    std::unique_ptr<PtyChild> start(std::vector<std::string> options) {
+    std::unique_ptr<PtyChild> start(std::vector<std::string> options,
+                                    const std::string& output = "out.txt") {
         std::vector<std::string> command = {CALLSIEVE_BINARY, "log.txt",  "--list",
-                                            "members.txt",    "--output", "out.txt"};
+                                            "members.txt",    "--output", output};
         command.insert(command.end(), options.begin(), options.end());
         const std::string dir = folder.path("");
         return std::make_unique<PtyChild>(30, 80, [command, dir] {
@@ -86,6 +88,14 @@ TEST_F(OnATerminal, QuietDrawsNoProgress) {
         << child->output();
 }
 
+// Records going to the terminal that the progress line would be drawn on: no progress line.
+TEST_F(OnATerminal, RecordsOnTheTerminalGetNoProgressLine) {
+    const auto child = start({}, "-");
+    ASSERT_EQ(child->exitStatus(60s), 0);
+    EXPECT_EQ(countOf(child->output(), "\rmember "), 0);
+    EXPECT_TRUE(child->output().ends_with(" matching records in log.txt\r\n"));
+}
+
 class Ended : public OnATerminal, public ::testing::WithParamInterface<int> {};
 
 // Ctrl+C arrives as SIGINT; each ends the run at once with status 130, keeping whole lines.
@@ -135,6 +145,29 @@ TEST_F(IntoAPipe, AReaderThatGoesEndsTheRunQuietlyAsByItsSignal) {
         folder.path(""));
     EXPECT_EQ(run.out, job.expected.substr(0, job.expected.find("\r\n") + 2));
     EXPECT_EQ(run.err, "141\n");
+}
+
+// Standard output a pipe that nobody reads from the start: the job is done, and the final lines
+// that cannot be written end the program as by SIGPIPE.
+TEST_F(IntoAPipe, FinalLinesIntoAPipeThatNobodyReadsEndAsByItsSignal) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const std::string dir = folder.path("");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::dup2(ends[1], STDOUT_FILENO) >= 0 && ::chdir(dir.c_str()) == 0) {
+            ::execl(CALLSIEVE_BINARY, CALLSIEVE_BINARY, "log.adi", "--list", "members.txt",
+                    "--output", "out.adi", static_cast<char*>(nullptr));
+        }
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+    EXPECT_EQ(folder.read("out.adi"), readFile(fs::path(CALLSIEVE_EXPECTED) / "adif-all.out"));
 }
 
 TEST_F(IntoAPipe, AFullStandardOutputIsAFullDisk) {
