@@ -37,7 +37,7 @@ constexpr std::size_t denseMembers = 20;
 // Where a case's log and list come from.
 enum class Members {
     drawn,        // calls drawn as for a club's list, most of them never worked
-    mostFrequent, // the log's most often worked calls (DENSE)
+    mostFrequent, // the log's most often worked calls (DENSE, 100k-2G)
     everyLine,    // a text on every contact line, so that a group's records pass their bound
     nested,       // A, AA, ... 800 A's, against a log of A's (ADVERSE)
     sharedStart,  // 190 A's and a number, against a log of A's (ADVERSE)
@@ -59,6 +59,8 @@ struct BenchCase {
     // An exported log (ADIF, Cabrillo) of contacts drawn as the log of text lines draws them,
     // also timed read as lines (--lines).
     std::optional<ExportLayout> exported = std::nullopt;
+    // Also timed where no scratch file can be made, so that groups give up members.
+    bool withoutScratch = false;
 };
 
 constexpr std::size_t nestedMembers = 800;
@@ -105,6 +107,11 @@ constexpr BenchCase cases[] = {
      ExportLayout::cabrillo},
     {"CBR-100k", 200 * megabyte, Members::drawn, 100000, 3, false, Tools::ripgrep, false,
      ExportLayout::cabrillo},
+    {"30k-77M", 77 * megabyte, Members::drawn, 30000, 3, false, Tools::none, false, std::nullopt,
+     true},
+    {"100k-259M", 259 * megabyte, Members::drawn, 100000, 3, false, Tools::none, false,
+     std::nullopt, true},
+    {"100k-2G", 2000 * megabyte, Members::mostFrequent, 100000, 1, false, Tools::none, false},
 };
 
 // The letters that the ADVERSE logs repeat: A alone, or a cycle of seven.
@@ -234,7 +241,8 @@ double systemCallFloor(const std::string& log, const std::string& list, const st
     return seconds;
 }
 
-// The child side: `--run engine|lines|reference|read|floor LOG LIST OUT`. Prints the lines written,
+// The child side: `--run engine|lines|reference|no-scratch|read|floor LOG LIST OUT`. Prints the
+// lines written,
 // the peak resident kibibytes and the seconds of the run itself (engine, reference), the bytes
 // read and the seconds of the reads (read) or the seconds (floor).
 int runOne(const std::string& what, const std::string& log, const std::string& list,
@@ -252,8 +260,16 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
                     systemCallFloor(log, list, out, false));
         return 0;
     }
-    const std::optional<TimedEngineRun> run =
-        runEngineTimed(what, ExtractionJob{log, list, out, "", false});
+    ExtractionJob job{log, list, out, "", false};
+    // No scratch file can be made: TMPDIR names a missing folder, and the output is named
+    // through /proc/self/fd, a folder that takes no new file.
+    const bool withoutScratch = what == "no-scratch";
+    const int outFd = withoutScratch ? ::open(out.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
+    if (withoutScratch) {
+        ::setenv("TMPDIR", (out + ".missing-folder").c_str(), 1);
+        job.outName = "/proc/self/fd/" + std::to_string(outFd);
+    }
+    const std::optional<TimedEngineRun> run = runEngineTimed(withoutScratch ? "engine" : what, job);
     if (!run) {
         return 2;
     }
@@ -381,6 +397,9 @@ class Bench {
         Timing grep({"grep", "-F", "-f", patterns, log}, path("grep.out"));
         Timing rg({"rg", "--no-config", "-F", "-f", patterns, log}, path("rg.out"));
         Timing lines({self_, "--run", "lines", log, list, path("lines.out")}, path("lines.report"));
+        Timing noScratch({self_, "--run", "no-scratch", log, list, path("no-scratch.out")},
+                         path("no-scratch.report"));
+        double noScratchKibibytes = 0;
         std::vector<double> linesInProcess;
         double peakKibibytes = 0;
         std::vector<double> inProcess;
@@ -397,6 +416,11 @@ class Bench {
                 const EngineReport linesReport = engineReportOf(lines);
                 peakKibibytes = std::max(peakKibibytes, linesReport.peakKibibytes);
                 linesInProcess.push_back(linesReport.seconds);
+            }
+            if (c.withoutScratch) {
+                noScratch.runOnce();
+                noScratchKibibytes =
+                    std::max(noScratchKibibytes, engineReportOf(noScratch).peakKibibytes);
             }
             read.runOnce();
             if (c.tools == Tools::both) {
@@ -437,6 +461,15 @@ class Bench {
                         c.name, withRate(lines.time()).c_str(),
                         seconds(median(linesInProcess)).c_str(),
                         times(ratio(engine.time(), lines.time())).c_str());
+        }
+        if (c.withoutScratch) {
+            std::printf("%-7s without a scratch file: %s, RSS %.1f MiB; / with one %s (bound "
+                        "2)%s\n",
+                        c.name, withRate(noScratch.time()).c_str(), noScratchKibibytes / 1024,
+                        times(ratio(noScratch.time(), engine.time())).c_str(),
+                        sameBytes(path("engine.out"), path("no-scratch.out"))
+                            ? ""
+                            : "; THE OUTPUT DIFFERS FROM THE ENGINE'S");
         }
         std::fflush(stdout);
         std::filesystem::remove(log); // the large logs are not kept
@@ -625,7 +658,7 @@ class Bench {
             generateLog(log, c.logBytes, 1, 0);
             return generateList(list, c.members, 2);
         case Members::mostFrequent:
-            members = generateLog(log, c.logBytes, 1, denseMembers).mostFrequent;
+            members = generateLog(log, c.logBytes, 1, c.members).mostFrequent;
             break;
         case Members::everyLine:
             generateLog(log, c.logBytes, 1, 0);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "files/line_file_error.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,9 @@ struct ExtractionJob {
 struct RunCount {
     std::uint64_t listLinesRead = 0;
     std::uint64_t linesWritten = 0;
+    // Why no scratch file could take the kept lines, when that made groups give up members:
+    // the run read the log more often than it would have with one.
+    std::optional<FileCause> scratchFailure = std::nullopt;
 
     bool operator==(const RunCount&) const = default;
 };

@@ -34,8 +34,11 @@ std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& 
                        std::span<const Member> group, const GroupCalls& calls,
                        CallSource&& callSource, LineFile& scanLog, LineFile& replayLog) {
     MemberSource source(calls, callSource);
-    GroupScan scan(source.members(), job.uniqueOnly, limits.keptLineBytes);
+    GroupScan scan(source.members(), job.uniqueOnly, limits.keptLineBytes, run.outputPath());
     scan.run(source, run.writer(), run.scanHeartbeat(source.members(), scanLog));
+    if (scan.scratchFailure()) {
+        run.noteScratchFailure(*scan.scratchFailure());
+    }
     for (std::size_t member = 1; member < scan.servedMembers(); ++member) {
         reopenLog(run, replayLog, scanLog);
         run.announce(group[member]);

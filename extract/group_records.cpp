@@ -1,11 +1,10 @@
 #include "extract/group_records.h"
 
-#include "files/line_file_error.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -27,9 +26,9 @@ constexpr std::size_t scratchBlock = std::size_t{1} << 20;
 
 } // namespace
 
-GroupRecords::GroupRecords(std::size_t members, std::size_t byteBound)
-    : bound_(byteBound), members_(members), inMemory_(members), memoryBytes_(members, 0),
-      inScratch_(members) {}
+GroupRecords::GroupRecords(std::size_t members, std::size_t byteBound, std::string scratchBeside)
+    : bound_(byteBound), members_(members), scratchBeside_(std::move(scratchBeside)),
+      inMemory_(members), memoryBytes_(members, 0), lastRun_(members, noRun) {}
 
 void GroupRecords::add(std::size_t member, std::string_view line) {
     if (member >= members_) {
@@ -91,29 +90,36 @@ std::string_view GroupRecords::lineAt(std::size_t at) const {
     return {memory_.data() + at + sizeof(Header), headerAt(at).length};
 }
 
-// Moves every line in memory to the scratch file, member by member. False, changing nothing
-// that the replay reads, when the file cannot be made or written.
+// Moves every line in memory to the scratch file, member by member. A scratch file that holds
+// no run yet and cannot be made or written gives way to one beside the output. False, changing
+// nothing that the replay reads, when no scratch file takes the lines.
 bool GroupRecords::spill() {
     if (memory_.empty()) {
         return true;
     }
-    std::vector<Run> runs;
-    std::vector<std::uint32_t> ofMember;
-    try {
-        if (!scratchOpen_) {
-            scratch_ = SystemFile::openScratch();
-            scratchOpen_ = true;
+    std::vector<WrittenRun> written;
+    for (;;) {
+        FileOperation doing = FileOperation::opening;
+        try {
+            openScratch();
+            doing = FileOperation::writing;
+            writeRuns(written);
+            break;
+        } catch (LineFileError& failure) {
+            if (scratchBytes_ != 0 || besideOutput_ || scratchBeside_.empty()) {
+                failure.cause().role = FileRole::scratch;
+                failure.cause().operation = doing;
+                scratchFailure_ = failure.cause();
+                return false;
+            }
+            scratch_ = SystemFile();
+            scratchOpen_ = false;
+            besideOutput_ = true;
+            written.clear();
         }
-        writeRuns(runs, ofMember);
-    } catch (const LineFileError&) {
-        return false;
     }
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const auto number = static_cast<std::uint32_t>(runs_.size());
-        runs_.push_back(runs[i]);
-        Chain& chain = inScratch_[ofMember[i]];
-        (chain.last == none ? chain.first : runs_[chain.last].next) = number;
-        chain.last = number;
+    for (const WrittenRun& run : written) {
+        lastRun_[run.member] = run.trailer;
     }
     memory_.clear();
     std::fill(inMemory_.begin(), inMemory_.end(), Chain{});
@@ -121,11 +127,27 @@ bool GroupRecords::spill() {
     return true;
 }
 
-// Writes the members' lines in memory to the scratch file, each member's in one run.
-void GroupRecords::writeRuns(std::vector<Run>& runs, std::vector<std::uint32_t>& ofMember) {
+void GroupRecords::openScratch() {
+    if (!scratchOpen_) {
+        scratch_ = besideOutput_ ? SystemFile::openScratchBeside(scratchBeside_)
+                                 : SystemFile::openScratch();
+        scratchOpen_ = true;
+    }
+}
+
+// Writes the members' lines in memory to the scratch file, each member's in one run, its
+// trailer linked to the member's run before.
+void GroupRecords::writeRuns(std::vector<WrittenRun>& written) {
     std::string block;
-    block.reserve(scratchBlock + sizeof(LineLength) + 32768);
-    std::int64_t offset = scratchBytes_;
+    block.reserve(scratchBlock + sizeof(LineLength) + 32768 + sizeof(RunTrailer));
+    std::int64_t offset = scratchBytes_; // where the block goes
+    const auto flushFull = [&] {
+        if (block.size() >= scratchBlock) {
+            scratch_.write(block, {});
+            offset += static_cast<std::int64_t>(block.size());
+            block.clear();
+        }
+    };
     for (std::uint32_t member = 0; member < members_; ++member) {
         if (inMemory_[member].first == none) {
             continue;
@@ -135,15 +157,13 @@ void GroupRecords::writeRuns(std::vector<Run>& runs, std::vector<std::uint32_t>&
             const std::string_view line = lineAt(at);
             const auto length = static_cast<LineLength>(line.size());
             block.append(reinterpret_cast<const char*>(&length), sizeof length).append(line);
-            if (block.size() >= scratchBlock) {
-                scratch_.write(block, {});
-                offset += static_cast<std::int64_t>(block.size());
-                block.clear();
-            }
+            flushFull();
         }
         const std::int64_t end = offset + static_cast<std::int64_t>(block.size());
-        runs.push_back({start, static_cast<std::uint64_t>(end - start)});
-        ofMember.push_back(member);
+        const RunTrailer trailer{lastRun_[member], static_cast<std::uint64_t>(end - start)};
+        block.append(reinterpret_cast<const char*>(&trailer), sizeof trailer);
+        written.push_back({member, end});
+        flushFull();
     }
     if (!block.empty()) {
         scratch_.write(block, {});
@@ -152,10 +172,12 @@ void GroupRecords::writeRuns(std::vector<Run>& runs, std::vector<std::uint32_t>&
     scratchBytes_ = offset;
 }
 
+// Gives up members in a batch that frees half the bound: the lines in memory are then moved
+// once for at least half the bound of lines kept.
 void GroupRecords::giveUpMembersFor(std::size_t bytes) {
     std::size_t kept = memory_.size();
     const std::size_t before = members_;
-    while (members_ > 1 && kept + bytes > bound_) {
+    while (members_ > 1 && kept + bytes > bound_ / 2) {
         kept -= memoryBytes_[--members_];
     }
     if (members_ < before) {
@@ -183,6 +205,8 @@ void GroupRecords::compact() {
     memory_.resize(kept);
 }
 
+// The member's runs are found from its last one back, through their trailers, and then read in
+// the order they were written.
 void GroupRecords::replay(std::size_t member, const RecordSink& onRecord,
                           const Heartbeat& heartbeat) {
     std::size_t handedOn = 0;
@@ -193,8 +217,18 @@ void GroupRecords::replay(std::size_t member, const RecordSink& onRecord,
         onRecord(line);
         ++handedOn;
     };
-    for (std::uint32_t run = inScratch_[member].first; run != none; run = runs_[run].next) {
-        readRun(runs_[run], handOn);
+    std::vector<std::pair<std::int64_t, std::uint64_t>> runs; // each run's start and bytes
+    for (std::int64_t at = lastRun_[member]; at != noRun;) {
+        RunTrailer trailer{};
+        if (readScratch(at, reinterpret_cast<char*>(&trailer), sizeof trailer) != sizeof trailer) {
+            failOnScratch("the scratch file ended early");
+        }
+        runs.emplace_back(at - static_cast<std::int64_t>(trailer.bytes), trailer.bytes);
+        at = trailer.previous;
+    }
+    std::reverse(runs.begin(), runs.end());
+    for (const auto& [start, bytes] : runs) {
+        readRun(start, bytes, handOn);
     }
     for (std::uint32_t at = inMemory_[member].first; at != none; at = headerAt(at).next) {
         handOn(lineAt(at));
@@ -213,13 +247,14 @@ std::size_t GroupRecords::readScratch(std::int64_t offset, char* into, std::size
 
 // Reads a run back a block at a time; a line that a block cuts is moved to the front and
 // completed by the next read.
-template <typename HandOn> void GroupRecords::readRun(const Run& run, const HandOn& handOn) {
+template <typename HandOn>
+void GroupRecords::readRun(std::int64_t offset, std::uint64_t bytes, const HandOn& handOn) {
     readBuffer_.resize(scratchBlock);
     std::uint64_t read = 0;
     std::size_t held = 0;
-    while (read < run.bytes) {
-        const std::size_t wanted = std::min<std::uint64_t>(scratchBlock - held, run.bytes - read);
-        const std::size_t got = readScratch(run.offset + static_cast<std::int64_t>(read),
+    while (read < bytes) {
+        const std::size_t wanted = std::min<std::uint64_t>(scratchBlock - held, bytes - read);
+        const std::size_t got = readScratch(offset + static_cast<std::int64_t>(read),
                                             readBuffer_.data() + held, wanted);
         if (got == 0) {
             failOnScratch("the scratch file ended early");

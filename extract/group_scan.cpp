@@ -1,8 +1,11 @@
 #include "extract/group_scan.h"
 
-GroupScan::GroupScan(std::size_t members, bool uniqueOnly, std::size_t keptLineBytes)
-    : records_(members, keptLineBytes), uniqueOnly_(uniqueOnly), found_(members, false),
-      searching_(members), served_(members) {}
+#include <utility>
+
+GroupScan::GroupScan(std::size_t members, bool uniqueOnly, std::size_t keptLineBytes,
+                     std::string scratchBeside)
+    : records_(members, keptLineBytes, std::move(scratchBeside)), uniqueOnly_(uniqueOnly),
+      found_(members, false), searching_(members), served_(members) {}
 
 std::size_t GroupScan::leaveOut() {
     --served_;

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,9 +28,11 @@
 //   stepsPerHeartbeat                  steps read between two heartbeats.
 class GroupScan {
   public:
-    // keptLineBytes bounds the kept lines in memory (more go to a scratch file); members whose
-    // lines fit nowhere are left out of the group (servedMembers).
-    GroupScan(std::size_t members, bool uniqueOnly, std::size_t keptLineBytes);
+    // keptLineBytes bounds the kept lines in memory (more go to a scratch file, made beside
+    // scratchBeside, the output's path, when it cannot be made elsewhere); members whose lines
+    // fit nowhere are left out of the group (servedMembers).
+    GroupScan(std::size_t members, bool uniqueOnly, std::size_t keptLineBytes,
+              std::string scratchBeside);
 
     // Reads the log through the source from where it stands, calling heartbeat between steps.
     // Fails where the first member's own pass would fail, after its lines were handed on.
@@ -36,6 +40,8 @@ class GroupScan {
     void run(Source& source, const RecordSink& firstMemberSink, const Heartbeat& heartbeat);
     // How many members, from the first, the pass served; at least 1.
     std::size_t servedMembers() const { return records_.members(); }
+    // Why members were left out for want of a scratch file; none when none was.
+    const std::optional<FileCause>& scratchFailure() const { return records_.scratchFailure(); }
     // Hands on a served member's lines (not the first's), in log order, and then fails if its
     // own pass would have failed. Calls heartbeat after each block of lines.
     void replay(std::size_t member, const RecordSink& onRecord, const Heartbeat& heartbeat);

@@ -1,5 +1,7 @@
 #include "extract/job_run.h"
 
+#include "files/file_names.h"
+
 namespace {
 
 // The members that the bar expects. A plain list: its bytes / 7. A roster, whose members are
@@ -33,6 +35,9 @@ JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
         output_.openForWriting(job.outName, inputs);
     }
     outputIdentity_ = output_.identity();
+    if (!job.outputIsStandardOutput) {
+        outputPath_ = usableFileName(job.outName).value_or(job.outName);
+    }
     report_.runStarted(job.logName, job.outName);
 }
 
@@ -57,6 +62,12 @@ Heartbeat JobRun::scanHeartbeat(std::size_t members, const LineFile& log) const 
         report_.scanAdvanced(members, log.bytesRead(), logBytes);
         report_.heartbeat();
     };
+}
+
+void JobRun::noteScratchFailure(const FileCause& cause) {
+    if (!count_.scratchFailure) {
+        count_.scratchFailure = cause;
+    }
 }
 
 RunCount JobRun::finish() {

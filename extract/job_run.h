@@ -31,6 +31,10 @@ class JobRun {
     // The reports and the count of a member just taken from the list, before its scan: it is
     // shown by its first call.
     void announce(const Member& member);
+    // The output's path, as handed to the file system; empty for standard output.
+    const std::string& outputPath() const { return outputPath_; }
+    // Keeps, for the count, the first cause why no scratch file could be had.
+    void noteScratchFailure(const FileCause& cause);
 
     // Writes an accepted line to the output and counts it.
     const RecordSink& writer() const { return writeRecord_; }
@@ -63,6 +67,7 @@ class JobRun {
     std::optional<MemberList> members_;
     LineFile output_{LineFile::defaultBlockSize, FileRole::output};
     FileIdentity outputIdentity_;
+    std::string outputPath_;
     float expectedLines_ = 0;
     RunCount count_;
     const RecordSink writeRecord_ = [this](std::string_view line) {

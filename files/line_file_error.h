@@ -53,6 +53,8 @@ struct FileCause {
     FileRole input = FileRole::none; // outputIsInput: the input that the output is
     std::uint64_t lineNumber = 0;    // the line over the limit, or the record's (1 = the first)
     std::uint64_t linesWritten = 0;  // the output: its whole lines when it failed
+
+    bool operator==(const FileCause&) const = default;
 };
 
 // The one failure of every LineFile operation. It carries its cause from where it happened:

@@ -49,6 +49,8 @@ class SystemFile {
     // Where the next write goes: the end of a file open for appending, else the position; 0 for
     // a file that has no position (a pipe, a terminal).
     std::int64_t writePosition() const;
+    // The same in the folder that holds the file at `path` (as handed to the file system).
+    static SystemFile openScratchBeside(const std::string& path);
 
     // The exclusive lock that every writer of a LineFile takes: fails at once, changing
     // nothing, when another open file holds it. Released by the close.

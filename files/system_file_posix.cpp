@@ -167,6 +167,28 @@ void writeAll(int fd, std::span<iovec> parts) {
     }
 }
 
+// A scratch file in the folder, made and unlinked at once, so that nothing is left behind on
+// any way out of the program.
+int scratchIn(std::string folder) {
+    if (!folder.ends_with('/')) {
+        folder += '/';
+    }
+    std::string name = folder + "callsieve-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        // What is missing is the folder: the file is new.
+        const int error = errno;
+        failWith(error == ENOENT ? FileProblem::noSuchFolder : problemOf(error), error,
+                 "cannot make a scratch file");
+    }
+    if (::unlink(name.c_str()) != 0) {
+        const int error = errno;
+        ::close(fd);
+        failWith(problemOf(error), error, "cannot unlink the scratch file");
+    }
+    return fd;
+}
+
 } // namespace
 
 SystemFile::~SystemFile() {
@@ -208,18 +230,15 @@ SystemFile SystemFile::openForWriting(const std::string& path) {
     return file;
 }
 
-// Made and unlinked at once, so that nothing is left behind on any way out of the program.
+// The folder that TMPDIR names, as every Unix program takes it, else /tmp.
 SystemFile SystemFile::openScratch() {
-    char name[] = "/tmp/callsieve-XXXXXX";
-    const int fd = ::mkostemp(name, O_CLOEXEC);
-    if (fd < 0) {
-        failWithReason("cannot make a scratch file");
-    }
-    SystemFile file(fd);
-    if (::unlink(name) != 0) {
-        failWithReason("cannot unlink the scratch file");
-    }
-    return file;
+    const char* folder = std::getenv("TMPDIR");
+    return SystemFile(scratchIn(folder != nullptr && *folder != '\0' ? folder : "/tmp"));
+}
+
+SystemFile SystemFile::openScratchBeside(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return SystemFile(scratchIn(slash == std::string::npos ? "." : path.substr(0, slash + 1)));
 }
 
 SystemFile SystemFile::standardOutput() {

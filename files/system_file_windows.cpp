@@ -121,6 +121,25 @@ void requireDiskFile(HANDLE handle) {
     failWith(problemOf(error), error, what);
 }
 
+// A scratch file in the folder, removed by the system when its last handle closes, however
+// the program ends.
+HANDLE scratchIn(const std::wstring& folder) {
+    wchar_t name[MAX_PATH + 1];
+    if (GetTempFileNameW(folder.c_str(), L"cs", 0, name) == 0) {
+        failWithReason("cannot make a scratch file");
+    }
+    const HANDLE handle =
+        CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD reason = GetLastError();
+        DeleteFileW(name);
+        SetLastError(reason);
+        failWithReason("cannot open the scratch file");
+    }
+    return handle;
+}
+
 } // namespace
 
 SystemFile::~SystemFile() {
@@ -172,23 +191,22 @@ SystemFile SystemFile::openForWriting(const std::string& path) {
     return file;
 }
 
-// Removed by the system when its last handle closes, however the program ends.
 SystemFile SystemFile::openScratch() {
     wchar_t folder[MAX_PATH + 1];
-    wchar_t name[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"cs", 0, name) == 0) {
-        failWithReason("cannot make a scratch file");
+    if (length == 0 || length > MAX_PATH) {
+        failWithReason("cannot find the folder for temporary files");
     }
+    return SystemFile(reinterpret_cast<std::intptr_t>(scratchIn(folder)));
+}
+
+// The folder is the path up to its last separator, which stays, so that a drive's root stays
+// the root.
+SystemFile SystemFile::openScratchBeside(const std::string& path) {
+    const std::wstring wide = wideName(path);
+    const std::size_t separator = wide.find_last_of(L"\\/:");
     const HANDLE handle =
-        CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD reason = GetLastError();
-        DeleteFileW(name);
-        SetLastError(reason);
-        failWithReason("cannot open the scratch file");
-    }
+        scratchIn(separator == std::wstring::npos ? L"." : wide.substr(0, separator + 1));
     return SystemFile(reinterpret_cast<std::intptr_t>(handle));
 }
 

@@ -73,8 +73,9 @@ std::string outputHolds(const FileCause& cause, const std::string& subject) {
            (cause.linesWritten == 1 ? " line" : " lines") + " written before";
 }
 
-// The reason after "Cannot <verb> <file> <name>: ".
-std::string reasonOf(const FileCause& cause) {
+} // namespace
+
+std::string causeReason(const FileCause& cause) {
     switch (cause.problem) {
     case FileProblem::noSuchFile:
         return "there is no such file";
@@ -115,12 +116,10 @@ std::string reasonOf(const FileCause& cause) {
     }
 }
 
-} // namespace
-
 std::string causeLine(const FileCause& cause) {
     const std::string role(roleWords(cause.role));
     if (cause.role == FileRole::scratch) {
-        return "Cannot " + std::string(verbOf(cause)) + " a temporary file: " + reasonOf(cause) +
+        return "Cannot " + std::string(verbOf(cause)) + " a temporary file: " + causeReason(cause) +
                ".";
     }
     switch (cause.problem) {
@@ -162,7 +161,7 @@ std::string causeLine(const FileCause& cause) {
         break;
     }
     std::string line = "Cannot " + std::string(verbOf(cause)) + " " + role + " " + cause.name +
-                       ": " + reasonOf(cause);
+                       ": " + causeReason(cause);
     if (cause.operation == FileOperation::writing) {
         line += "; " + outputHolds(cause, "it");
     }

@@ -8,6 +8,7 @@
 #include "console/pc_colours.h"
 #include "console/screen.h"
 #include "console/text_screen.h"
+#include "frontend/cause_line.h"
 #include "frontend/screen_layout.h"
 #include "frontend/title_block.h"
 
@@ -24,6 +25,7 @@ constexpr int boxBottom = 12;
 constexpr int scaleRow = 13;
 constexpr int processingRow = 15; // and, at the end, the final count
 constexpr int foundRow = 16;
+constexpr int slowerRow = 18; // at the end, when the run went without a scratch file
 
 // How long the screen may stand still during a scan before its progress is shown (and again).
 constexpr std::chrono::milliseconds scanLinePause{250};
@@ -114,6 +116,16 @@ void printCount(std::uint64_t count) {
     Screen::printNumber(static_cast<double>(count));
 }
 
+// Why the run took longer than it would have: the cause, cut to the row.
+void drawSlowerLine(const FileCause& scratchFailure) {
+    const std::string line =
+        "Took longer without a temporary file: " + causeReason(scratchFailure) + ".";
+    TextScreen::moveCursor(slowerRow, Layout::itemColumn);
+    TextScreen::setColour(PcColour::lightGrey);
+    Screen::printText(line.substr(0, TextScreen::columns - Layout::itemColumn + 1));
+    TextScreen::endLine();
+}
+
 } // namespace
 
 std::string FinalCount::labelOf(const ExtractionJob& job) {
@@ -164,6 +176,9 @@ void ProgressPanel::runFinished(const RunCount& count) {
     TextScreen::endLine();
     if (count.listLinesRead >= 1) {
         drawFoundLine(count.linesWritten);
+    }
+    if (count.scratchFailure) {
+        drawSlowerLine(*count.scratchFailure);
     }
 }
 

@@ -18,7 +18,8 @@ class ProgressPanel : public RunObserver {
     void memberTaken(std::string_view member, std::uint64_t linesWritten) override;
     void memberCounted(std::uint64_t listLinesRead, float expectedLines) override;
     // Writes the count over the Processing line and, once a member was shown, brings the Found
-    // line up to the final count, so that it equals the number of lines in the output.
+    // line up to the final count, so that it equals the number of lines in the output. A run
+    // that went without a scratch file says why, in one line below.
     void runFinished(const RunCount& count) override;
     // Keeps the screen current during the scans and ends the run when the program must end.
     void heartbeat() override;

@@ -1,6 +1,7 @@
 #include "extract/group_records.h"
 
 #include "tests/extract/kept_lines.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@
 namespace {
 
 TEST(GroupRecords, KeepsEachMembersLinesInTheOrderTheyCame) {
-    GroupRecords records(3, 1 << 20);
+    const TempDir dir;
+    GroupRecords records(3, 1 << 20, dir.path("out.txt"));
     records.add(2, "W2CD 1");
     records.add(1, "K1AB 1");
     records.add(2, "");
@@ -36,7 +38,8 @@ class GroupRecordsSpill : public ::testing::TestWithParam<SpillCase> {};
 // file, those read back across its read blocks, and those still in memory.
 TEST_P(GroupRecordsSpill, KeepsEveryLineOfEveryMember) {
     const KeptLines kept = keptLinesOfSixMembers();
-    GroupRecords records(kept.members, GetParam().bound);
+    const TempDir dir;
+    GroupRecords records(kept.members, GetParam().bound, dir.path("out.txt"));
     for (const auto& [member, line] : kept.added) {
         records.add(member, line);
     }
@@ -54,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SpillCase>& info) { return std::string(info.param.name); });
 
 TEST(GroupRecords, HeartbeatsBetweenBlocksOfReplayedLines) {
-    GroupRecords records(2, 64 << 10);
+    const TempDir dir;
+    GroupRecords records(2, 64 << 10, dir.path("out.txt"));
     for (int i = 0; i < 2500; ++i) {
         records.add(1, "K1AB " + std::to_string(i));
     }

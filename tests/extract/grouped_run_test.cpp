@@ -12,10 +12,12 @@
 #include "tests/support/per_member_run.h"
 #include "tests/support/reference_rules.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,6 +25,7 @@
 #include <random>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -51,7 +54,9 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
 
 // What goes wrong during a run, if anything.
 struct Mishap {
-    enum class Kind { none, removeLog, raise, outputLimit } kind = Kind::none;
+    // noScratch: TMPDIR names a missing folder, and the output is named through /proc/self/fd,
+    // a folder that takes no new file, so that no scratch file can be made
+    enum class Kind { none, removeLog, raise, outputLimit, noScratch } kind = Kind::none;
     int member = 0;              // removeLog, raise: at the status report of this member (1-based)
     std::size_t outputBytes = 0; // outputLimit: the output cannot grow past this size
 };
@@ -151,9 +156,20 @@ struct Inputs {
     bool listAsCalls = false;
 };
 
+// A file opened for the run's time.
+struct Descriptor {
+    explicit Descriptor(const std::string& path)
+        : fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
+    ~Descriptor() { ::close(fd); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd;
+};
+
 class GroupedRunTest : public ::testing::Test {
   protected:
     TempDir dir;
+    std::optional<FileCause> scratchFailure; // of the last run
 
     Outcome run(const Engine& engine, const Inputs& in, const Mishap& mishap) {
         dir.write("log.txt", in.log);
@@ -162,6 +178,13 @@ class GroupedRunTest : public ::testing::Test {
         ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"),
                           in.modeFilter, in.uniqueOnly};
         job.listAsCalls = in.listAsCalls;
+        std::optional<TemporaryFolder> missingFolder;
+        std::optional<Descriptor> output;
+        if (mishap.kind == Mishap::Kind::noScratch) {
+            missingFolder.emplace(dir.path("missing"));
+            output.emplace(job.outName);
+            job.outName = "/proc/self/fd/" + std::to_string(output->fd);
+        }
         ScriptedObserver observer(mishap, job.logName);
         Outcome outcome;
         const OpenCounter logOpens(job.logName);
@@ -180,6 +203,8 @@ class GroupedRunTest : public ::testing::Test {
             }
         }
         outcome.logOpens = logOpens.opens();
+        // What the run says of its scratch file is held apart: the per-member run has none.
+        scratchFailure = std::exchange(outcome.count.scratchFailure, std::nullopt);
         outcome.output = dir.read("out.txt");
         outcome.trace = observer.trace;
         return outcome;
@@ -401,6 +426,42 @@ TEST_F(GroupedRunTest, FailuresComeWhereThePerMemberRunMeetsThem) {
     }
 }
 
+// Groups give up members, whose lines are dropped, and serve them again in later scans. In the
+// last case a later member finds its line first and is then given up.
+TEST_F(GroupedRunTest, WithoutAScratchFileGroupsGiveWhatThePerMemberRunGives) {
+    const struct {
+        const char* name;
+        std::string log;
+        std::string list;
+    } cases[] = {
+        {"tricky calls", trickyLog, trickyList},
+        {"every line for several members", "K1AB W2CD B\r\nK1AB W2CD B\r\nK1AB W2CD B\r\n",
+         "B\r\nW2CD\r\nK1AB\r\nB\r\nW2CD\r\n"},
+        {"a later member found first",
+         "Q3EF " + std::string(300, 'x') + "\r\nW2CD " + std::string(300, 'x') +
+             "\r\nK1AB 1\r\nQ3EF 2\r\nW2CD 2\r\n",
+         "K1AB\r\nW2CD\r\nQ3EF\r\n"},
+    };
+    bool gaveUp = false;
+    for (const auto& c : cases) {
+        for (bool unique : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (unique ? ", unique" : ", all records"));
+            const Inputs in{c.log, c.list, "", unique};
+            const Mishap noScratch{Mishap::Kind::noScratch};
+            const Outcome expected = perMemberOnPlainPath(in, noScratch);
+            for (const Variant& variant : variants) {
+                SCOPED_TRACE(variant.name);
+                EXPECT_EQ(run(grouped(variant.limits), in, noScratch), expected);
+                if (scratchFailure) {
+                    gaveUp = true;
+                    EXPECT_EQ(scratchFailure->role, FileRole::scratch);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(gaveUp) << "some grouping gave up members for want of a scratch file";
+}
+
 TEST_F(GroupedRunTest, ALongLogLineFailsOnlyTheMembersThatReachIt) {
     // In unique mode K1AB and W2CD stop before the long line; Q3EF, found after it, reaches it.
     const Inputs in{"K1AB 1\r\nW2CD 1\r\n" + overLimit + "\r\nQ3EF 2\r\n",
@@ -448,6 +509,9 @@ class RandomInputs {
             break;
         case 4:
             mishap = {Mishap::Kind::outputLimit, 0, random_() % 400};
+            break;
+        case 5:
+            mishap = {Mishap::Kind::noScratch};
             break;
         default:
             break;

@@ -230,6 +230,38 @@ TEST_F(Panel, CountsStayExactFarPastSinglePrecision) {
     }
 }
 
+// A run that went without a scratch file says why, once, in one line below the counts; a long
+// reason in the system's words is cut at the screen's edge.
+TEST_F(Panel, ARunWithoutAScratchFileSaysWhyItTookLonger) {
+    FileCause full;
+    full.role = FileRole::scratch;
+    full.operation = FileOperation::writing;
+    full.problem = FileProblem::diskFull;
+    FileCause other = full;
+    other.problem = FileProblem::other;
+    other.systemReason = std::string(100, 'r');
+    const struct {
+        FileCause cause;
+        std::string shown;
+    } cases[] = {
+        {full, "Took longer without a temporary file: the disk is full."},
+        {other, ("Took longer without a temporary file: " + other.systemReason).substr(0, 71)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        panel.runStarted("log.txt", "out.txt");
+        panel.memberTaken("Q1AB", 0);
+        panel.runFinished({2, 5, c.cause});
+        EXPECT_EQ(shownRow(16), indent + "Found 5 matching records in log.txt");
+        EXPECT_EQ(shownRow(17), "");
+        EXPECT_EQ(shownRow(18), indent + c.shown);
+        EXPECT_EQ(shownRow(19), "");
+    }
+    panel.runStarted("log.txt", "out.txt");
+    panel.runFinished({2, 5});
+    EXPECT_EQ(shownRow(18), "") << "a run with its scratch file says nothing of it";
+}
+
 TEST_F(Panel, EmptyListShowsOnlyTheFinalCount) {
     panel.runStarted("log.txt", "out.txt");
     panel.runFinished({0, 0});
