@@ -68,6 +68,10 @@ constexpr std::size_t sharedStartMembers = 32768;
 
 constexpr std::size_t cyclicMembers = 840;
 
+// The cases that the program runs from the command line too (CLI): a short job, where the
+// program's own start counts most, and longer ones.
+constexpr std::string_view commandLineCases[] = {"1", "1k", "100k", "1k-200M"};
+
 constexpr BenchCase cases[] = {
     {"1", 20 * megabyte, Members::drawn, 1, 11, true, Tools::both, false},
     {"10", 20 * megabyte, Members::drawn, 10, 11, true, Tools::both, false},
@@ -311,6 +315,8 @@ class Timing {
     }
     // The first line that the last run printed.
     const std::string& report() const { return report_; }
+    // The seconds of each run, in their order.
+    const std::vector<double>& times() const { return seconds_; }
 
   private:
     std::vector<std::string> command_;
@@ -542,7 +548,7 @@ class Bench {
     static void printCommandLineHeader() {
         std::printf("\nthe program run from the command line (--list, --output, --quiet), beside "
                     "the headless engine, each as a process\n");
-        std::printf("%-6s | %8s %8s | %8s\n", "case", "headless", "command", "extra ms");
+        std::printf("%-7s | %8s %8s | %8s\n", "case", "headless", "command", "extra ms");
     }
 
     // A case's job once more, by the whole program from the command line; returns whether it
@@ -552,8 +558,9 @@ class Bench {
         Timing command({program, path("log.txt"), "--list", path("list.txt"), "--output",
                         path("command.out"), "--quiet"},
                        path("command.report"));
-        for (int run = 0; run < terminalRuns; ++run) {
-            // In both orders by turns, so that neither gains from the other's warm caches.
+        // In pairs, in both orders by turns, so that neither gains from the other's warm caches
+        // and a busy spell of the machine falls on both runs of a pair.
+        for (int run = 0; run < commandLineRuns; ++run) {
             if (run % 2 == 0) {
                 headless.runOnce();
             }
@@ -563,12 +570,16 @@ class Bench {
             }
         }
         if (!headless.time() || !command.time()) {
-            std::printf("%-6s | a run failed\n", c.name);
+            std::printf("%-7s | a run failed\n", c.name);
             return false;
         }
-        const double extraMs = (*command.time() - *headless.time()) * 1000;
+        std::vector<double> extra;
+        for (std::size_t run = 0; run < command.times().size(); ++run) {
+            extra.push_back((command.times()[run] - headless.times()[run]) * 1000);
+        }
+        const double extraMs = median(extra);
         const bool same = sameBytes(path("command.out"), path("engine.out"));
-        std::printf("%-6s | %8.3f %8.3f | %8.1f%s%s\n", c.name, *headless.time(), *command.time(),
+        std::printf("%-7s | %8.3f %8.3f | %8.1f%s%s\n", c.name, *headless.time(), *command.time(),
                     extraMs, extraMs <= 5 ? "" : "  OVER THE 5 MS ALLOWED",
                     same ? "" : "  THE OUTPUT DIFFERS FROM THE HEADLESS RUN'S");
         std::fflush(stdout);
@@ -640,6 +651,7 @@ class Bench {
 
   private:
     static constexpr int terminalRuns = 9;
+    static constexpr int commandLineRuns = 21;
     static constexpr int windowsRuns = 5;
     static constexpr int floorRuns = 3;
 
@@ -838,13 +850,15 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
         if (wanted(names, "CLI")) {
             Bench::printCommandLineHeader();
             for (const BenchCase& c : cases) {
-                if (c.terminal && !bench.runCommandLineCase(c, program)) {
+                if (std::find(std::begin(commandLineCases), std::end(commandLineCases),
+                              std::string_view(c.name)) != std::end(commandLineCases) &&
+                    !bench.runCommandLineCase(c, program)) {
                     status = 1;
                 }
             }
             std::printf("headless: the bench's engine child from its start to its end; command: "
-                        "the program, the same way;\nextra ms: what the command line costs "
-                        "beyond the engine's process (median of each)\n");
+                        "the program, the same way (medians);\nextra ms: the median of the "
+                        "differences between the two runs of each pair\n");
         }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "bench_engine: %s\n", failure.what());

@@ -52,7 +52,10 @@ void PlainReport::heartbeat() {
 
 void PlainReport::eraseProgress() {
     if (drawnWidth_ > 0) {
-        progress_("\r" + std::string(drawnWidth_, ' ') + "\r");
+        std::string blank(drawnWidth_ + 2, ' '); // from the row's start, and back there
+        blank.front() = '\r';
+        blank.back() = '\r';
+        progress_(blank);
         drawnWidth_ = 0;
     }
 }
