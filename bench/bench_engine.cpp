@@ -61,6 +61,9 @@ struct BenchCase {
     std::optional<ExportLayout> exported = std::nullopt;
     // Also timed where no scratch file can be made, so that groups give up members.
     bool withoutScratch = false;
+    // The bytes that the engine's peak resident set must stay under, when the case shows a
+    // bound on memory.
+    std::size_t residentBound = 0;
 };
 
 constexpr std::size_t nestedMembers = 800;
@@ -116,6 +119,8 @@ constexpr BenchCase cases[] = {
     {"100k-259M", 259 * megabyte, Members::drawn, 100000, 3, false, Tools::none, false,
      std::nullopt, true},
     {"100k-2G", 2000 * megabyte, Members::mostFrequent, 100000, 1, false, Tools::none, false},
+    {"CBR-EMPTY", 200 * megabyte, Members::drawn, 1000, 3, false, Tools::none, false,
+     ExportLayout::cabrilloEmptyTrailer, false, 100 * megabyte},
 };
 
 // The letters that the ADVERSE logs repeat: A alone, or a cycle of seven.
@@ -408,6 +413,7 @@ class Bench {
         double noScratchKibibytes = 0;
         std::vector<double> linesInProcess;
         double peakKibibytes = 0;
+        double enginePeakKibibytes = 0;
         std::vector<double> inProcess;
         std::string written;
         // Taken in turns, so that a busy machine slows all alike.
@@ -416,6 +422,7 @@ class Bench {
             const EngineReport report = engineReportOf(engine);
             written = report.written;
             peakKibibytes = std::max(peakKibibytes, report.peakKibibytes);
+            enginePeakKibibytes = std::max(enginePeakKibibytes, report.peakKibibytes);
             inProcess.push_back(report.seconds);
             if (c.exported) {
                 lines.runOnce();
@@ -476,6 +483,13 @@ class Bench {
                         sameBytes(path("engine.out"), path("no-scratch.out"))
                             ? ""
                             : "; THE OUTPUT DIFFERS FROM THE ENGINE'S");
+        }
+        if (c.residentBound != 0) {
+            const double peakBytes = enginePeakKibibytes * 1024;
+            std::printf("%-7s the engine's peak resident set: %.1f MB, %s the bound of %zu MB\n",
+                        c.name, peakBytes / megabyte,
+                        peakBytes < static_cast<double>(c.residentBound) ? "under" : "OVER",
+                        c.residentBound / megabyte);
         }
         std::fflush(stdout);
         std::filesystem::remove(log); // the large logs are not kept
@@ -823,7 +837,8 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
             "rg -F -f, floor; RSS: the engine's peak resident set (and, for an exported log, of "
             "the\n"
             "run that reads it as lines); ADIF2, ADIF1, CBR: ADIF with two lines a record and with "
-            "one field a line, and\nCabrillo, read as records\n");
+            "one field a line, and\nCabrillo, read as records; CBR-EMPTY: a megabyte of Cabrillo "
+            "contacts and then empty lines\n");
         const auto timeOf = [&](const char* name) -> std::optional<double> {
             for (const auto& [caseName, time] : times) {
                 if (caseName == name) {

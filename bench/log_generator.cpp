@@ -262,16 +262,29 @@ void generateExportedLog(const std::string& path, std::size_t targetBytes, std::
                          ExportLayout layout) {
     Random random(seed);
     OutputFile out(path);
+    const bool emptyTrailer = layout == ExportLayout::cabrilloEmptyTrailer;
+    if (emptyTrailer) {
+        layout = ExportLayout::cabrillo;
+    }
     const std::string_view header =
         layout == ExportLayout::cabrillo
             ? "START-OF-LOG: 3.0\r\nCONTEST: BENCH-TEST\r\nCALLSIGN: Q9ZZ\r\n"
             : "Exported for the bench\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:5>BENCH\r\n<EOH>\r\n";
     out.put(header);
     std::size_t bytes = header.size();
-    for (std::size_t contacts = 0; bytes < targetBytes; ++contacts) {
+    const std::size_t contactBytes =
+        emptyTrailer ? std::min(targetBytes, std::size_t{1000} * 1000) : targetBytes;
+    for (std::size_t contacts = 0; bytes < contactBytes; ++contacts) {
         const std::string contact = exportedContact(random, contacts, layout);
         out.put(contact);
         bytes += contact.size();
+    }
+    std::string emptyLines;
+    for (int i = 0; i < 32768; ++i) {
+        emptyLines += "\r\n";
+    }
+    for (; bytes < targetBytes; bytes += emptyLines.size()) {
+        out.put(emptyLines);
     }
     if (layout == ExportLayout::cabrillo) {
         out.put("END-OF-LOG:\r\n");

@@ -27,8 +27,9 @@ GeneratedLog generateLog(const std::string& path, std::size_t targetBytes, std::
                          std::size_t frequent);
 
 // The layouts of exported logs: ADIF with two lines a record (QSO_DATE and <EOR> on the
-// second) or with one field a line, and a Cabrillo contest log.
-enum class ExportLayout { adifTwoLines, adifFieldLines, cabrillo };
+// second) or with one field a line, a Cabrillo contest log, and a Cabrillo log whose
+// contacts fill its first megabyte, followed by empty lines up to its size.
+enum class ExportLayout { adifTwoLines, adifFieldLines, cabrillo, cabrilloEmptyTrailer };
 
 // Writes about targetBytes of an exported log, its contacts drawn as generateLog draws them,
 // with the own call Q9ZZ in every record (STATION_CALLSIGN and OPERATOR, or the sent call).

@@ -88,21 +88,25 @@ void LineFile::openForReading(std::string_view name, const std::optional<FileIde
 void LineFile::startReading(SystemFile file) {
     file_ = std::move(file);
     mode_ = Mode::reading;
-    restartReading();
+    restartReading({});
 }
 
 void LineFile::rewind() {
-    requireMode(Mode::reading);
-    file_.rewind();
-    restartReading();
+    readFrom({});
 }
 
-void LineFile::restartReading() {
+void LineFile::readFrom(const LinePosition& position) {
+    requireMode(Mode::reading);
+    described(FileOperation::reading, [&] { file_.moveTo(position.offset); });
+    restartReading(position);
+}
+
+void LineFile::restartReading(const LinePosition& position) {
     next_ = 0;
     filled_ = 0;
     dataEnded_ = false;
-    skipLineFeed_ = false;
-    filledOffset_ = 0;
+    skipLineFeed_ = position.afterCarriageReturn;
+    filledOffset_ = position.offset;
 }
 
 // The file is opened without emptying it, and its identity is taken from the open file, so
@@ -243,13 +247,23 @@ std::uint64_t LineFile::lineNumberAt(std::int64_t offset) const {
 }
 
 std::string LineFile::readLine() {
-    return described(FileOperation::reading, [&] {
+    const std::optional<std::string_view> line = nextLine();
+    if (!line) {
+        LineFileError failure("no line left to read");
+        describe(failure, FileOperation::reading);
+        throw failure;
+    }
+    return std::string(*line);
+}
+
+std::optional<std::string_view> LineFile::nextLine() {
+    return described(FileOperation::reading, [&]() -> std::optional<std::string_view> {
         requireMode(Mode::reading);
         if (!hasUnread()) {
-            throw LineFileError("no line left to read");
+            return std::nullopt;
         }
         const std::size_t length = firstLineLength();
-        std::string line(buffer_.get() + next_, length);
+        const std::string_view line(buffer_.get() + next_, length);
         next_ += length;
         if (next_ < filled_) {
             skipLineFeed_ = buffer_[next_] == carriageReturn;

@@ -12,6 +12,14 @@
 #include <string>
 #include <string_view>
 
+// Where reading stands between two lines, to go on from there again: the bytes before the next
+// line, and whether the last line ended in a carriage return whose line feed, when it follows,
+// is still to be passed over.
+struct LinePosition {
+    std::int64_t offset = 0;
+    bool afterCarriageReturn = false;
+};
+
 // A file that the output may not be, and which of the job's files it is.
 struct InputFile {
     FileIdentity identity;
@@ -56,6 +64,9 @@ class LineFile {
 
     // The next line without its line end. Fails when no line is left or it is over the limit.
     std::string readLine();
+    // The same line as a view, valid until the next operation on this file; nothing when no
+    // line is left.
+    std::optional<std::string_view> nextLine();
     // The next unread bytes up to a line end or the data end: one or more whole lines, their
     // line ends included, exactly as in the file (a carriage return may end one call and its
     // line feed begin the next). It stops before a line over the limit, so that the call that
@@ -87,6 +98,10 @@ class LineFile {
     [[noreturn]] void failOnContent(FileProblem problem) const;
     // Reading starts again at the first byte, as after the open, without opening the file again.
     void rewind();
+    // Where reading stands now, between two lines; readFrom goes on from there, also after the
+    // rest of the file has been read.
+    LinePosition linePosition() const { return {bytesRead(), skipLineFeed_}; }
+    void readFrom(const LinePosition& position);
 
     // The size of the whole file, whatever has been read; fails when it does not fit.
     std::int32_t sizeInBytes() const;
@@ -121,7 +136,7 @@ class LineFile {
     void requireClosed() const;
     static void refuseInput(const SystemFile& file, std::span<const InputFile> inputs);
     void startReading(SystemFile file);
-    void restartReading();
+    void restartReading(const LinePosition& position);
     bool fillBuffer();
     void cutBackToWholeLines();
     bool hasUnread();

@@ -66,8 +66,8 @@ class SystemFile {
     void write(std::string_view text, std::string_view lineEnd);
     // Sets the length of the file and moves the position there.
     void truncate(std::int64_t length);
-    // Moves the position back to the first byte.
-    void rewind();
+    // Moves the position to `offset` bytes after the first.
+    void moveTo(std::int64_t offset);
 
     std::int64_t size() const;
     // Which file is open; asked of the open file, once.

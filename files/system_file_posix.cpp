@@ -312,9 +312,9 @@ void SystemFile::truncate(std::int64_t length) {
     }
 }
 
-void SystemFile::rewind() {
-    if (::lseek(descriptor(handle_), 0, SEEK_SET) < 0) {
-        failWithReason("cannot move to the first byte");
+void SystemFile::moveTo(std::int64_t offset) {
+    if (::lseek(descriptor(handle_), static_cast<off_t>(offset), SEEK_SET) < 0) {
+        failWithReason("cannot move in the file");
     }
 }
 

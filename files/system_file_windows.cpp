@@ -296,9 +296,11 @@ void SystemFile::truncate(std::int64_t length) {
     }
 }
 
-void SystemFile::rewind() {
-    if (SetFilePointerEx(handleOf(handle_), LARGE_INTEGER{}, nullptr, FILE_BEGIN) == 0) {
-        failWithReason("cannot move to the first byte");
+void SystemFile::moveTo(std::int64_t offset) {
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    if (SetFilePointerEx(handleOf(handle_), at, nullptr, FILE_BEGIN) == 0) {
+        failWithReason("cannot move in the file");
     }
 }
 

@@ -3,15 +3,17 @@
 #include "files/line_file.h"
 #include "logs/record_reader.h"
 
-#include <cstdint>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-// A Cabrillo log, read as lines: its records are the QSO lines, those whose first blank-
-// separated field is QSO: (any case). A QSO line is a contact with the texts of its fields from
-// the seventh on (after QSO:, frequency, mode, date, time and the sent call) and is held to a
-// mode filter by its third field. The output keeps every line before the first QSO line and,
-// at the end of the run, every line after the last one.
+// A Cabrillo log, read as lines: its records are the QSO lines, those whose first four
+// characters are QSO: (any case), with or without a blank after them. A QSO line is a contact
+// with the texts of its fields after the tag from the sixth on (after frequency, mode, date,
+// time and the sent call) and is held to a mode filter by its second. X-QSO: lines (contacts
+// not to be counted) are no records and are copied nowhere. The output keeps every other line
+// before the first QSO line and, at the end of the run, every other line after the last one.
 class CabrilloReader final : public RecordReader {
   public:
     explicit CabrilloReader(LineFile& log) : log_(log) {}
@@ -23,15 +25,14 @@ class CabrilloReader final : public RecordReader {
 
   private:
     bool readLine(const Heartbeat& heartbeat);
-    bool isQsoLine();
+    bool atQsoLine();
+    void copyLine(const RecordSink& onLine) const;
 
     LineFile& log_;
-    std::string_view lines_; // whole lines read and not yet taken
-    bool afterCarriageReturn_ = false;
     std::string_view line_;
-    std::uint64_t lineNumber_ = 0; // of line_, from 1
-    std::uint64_t lastQsoLine_ = 0;
-    bool lineWaits_ = false; // the header's reading left a QSO line for next()
+    std::size_t bytesSinceBeat_ = 0; // of the lines read since the last heartbeat
+    bool lineWaits_ = false;         // the header's reading left a QSO line for next()
+    std::optional<LinePosition> afterLastQso_;
     std::vector<std::string_view> fields_;
     LogRecord record_;
 };

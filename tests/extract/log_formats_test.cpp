@@ -71,6 +71,10 @@ const ExportedLog exportedLogs[] = {
     {"mode-and-submode", "log.adi", "FM", 1, 1},
     {"cabrillo", "log.cbr", "", 2, 4},
     {"cabrillo", "log.cbr", "PH", 2, 2},
+    {"uncounted-contacts", "log.cbr", "", 2, 3},
+    {"qso-without-blank", "log.cbr", "", 2, 4},
+    {"qso-without-blank", "log.cbr", "PH", 2, 2},
+    {"qso-without-blank", "log.cbr", "CW", 2, 2},
 };
 
 struct Limits {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -70,6 +71,40 @@ TEST_F(LineFileTest, CutsLinesAtEveryKindOfLineEndAcrossBlockBoundaries) {
             EXPECT_EQ(readAllLines(file), c.lines);
             EXPECT_THROW(file.readLine(), LineFileError);
             EXPECT_TRUE(file.atEnd());
+        }
+    }
+}
+
+// Each line as readLine gives it, and from the position after every line the same lines again,
+// also once the file has been read to its end: a carriage return at the end of a block whose
+// line feed is still to come, and the end-of-data mark, are kept in the position.
+TEST_F(LineFileTest, GoesOnFromEveryLinePositionAsItWentOnFromThere) {
+    const std::string logs[] = {
+        "Q1AB 599\r\nQ2CD\rQ3EF\n\nQ4GH",
+        "\r\n\r\n\r\r\n\n\r",
+        "A\r\nB\x1a\r\nC\r\n",
+        std::string(9, 'x') + "\r\n" + std::string(3, 'y') + "\r",
+    };
+    for (const std::string& bytes : logs) {
+        const std::string path = dir.write("log.txt", bytes);
+        for (const std::size_t block : smallBlocks) {
+            SCOPED_TRACE(testing::PrintToString(bytes) + ", block " + std::to_string(block));
+            LineFile file(block);
+            file.openForReading(path);
+            const Lines expected = readAllLines(file);
+            file.rewind();
+            Lines lines;
+            std::vector<LinePosition> positions{file.linePosition()};
+            while (const std::optional<std::string_view> line = file.nextLine()) {
+                lines.emplace_back(*line);
+                positions.push_back(file.linePosition());
+            }
+            EXPECT_EQ(lines, expected);
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                file.readFrom(positions[i]);
+                EXPECT_EQ(readAllLines(file), Lines(expected.begin() + i, expected.end()))
+                    << "from line " << i;
+            }
         }
     }
 }

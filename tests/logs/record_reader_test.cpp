@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,17 @@ const ReaderCase readerCases[] = {
      "START-OF-LOG: 3.0\r\nQSO:  7025 CW 2024-11-23 0000 Q9ZZ 599 Q1AB 599\r\n"
      "QSO: 50 PH\r\nEND-OF-LOG:\r\n",
      {{{"599", "Q1AB", "599"}, {"CW"}, "", "7025", "2024-11-23"}, {{}, {"PH"}, "", "50", ""}}},
+    {"CabrilloTagWithoutBlankAndTabs",
+     "START-OF-LOG: 3.0\nQSO:14025 CW 2024-11-23 0000 Q9ZZ 599 Q1AB 599\n"
+     "qso:\t7012\tPH\t2024-11-24\t0001\tQ9ZZ\t59\tQ2CD\t\nQSO:x\n",
+     {{{"599", "Q1AB", "599"}, {"CW"}, "", "14025", "2024-11-23"},
+      {{"59", "Q2CD"}, {"PH"}, "", "7012", "2024-11-24"},
+      {{}, {}, "", "x", ""}}},
+    {"CabrilloLinesOfOtherTags",
+     "START-OF-LOG: 3.0\nX-QSO: 14025 CW 2024-11-23 0000 Q9ZZ 599 Q1AB 599\n"
+     " QSO: 14025 CW 2024-11-23 0000 Q9ZZ 599 Q1AB 599\nQSO\nQSO 14025\n"
+     "QTC: 14025 CW 2024-11-23 0000 Q9ZZ 1/10 Q1AB\nQSO: 50\nEND-OF-LOG:\n",
+     {{{}, {}, "", "50", ""}}},
 };
 
 class Reader : public ::testing::TestWithParam<ReaderCase> {};
@@ -96,5 +109,64 @@ TEST_P(Reader, GivesTheTextsOfEachRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, Reader, ::testing::ValuesIn(readerCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The fields of a QSO line after its tag, as a plain reading cuts them.
+Texts plainQsoTexts(std::string_view line) {
+    std::vector<std::string> fields;
+    std::string field;
+    for (const char c : line.substr(4)) {
+        if (c == ' ' || c == '\t') {
+            if (!field.empty()) {
+                fields.push_back(field);
+            }
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.empty()) {
+        fields.push_back(field);
+    }
+    const auto at = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+    Texts texts{{}, {}, "", at(0), at(2)};
+    if (fields.size() > 1) {
+        texts.modes.push_back(fields[1]);
+    }
+    if (fields.size() > 5) {
+        texts.calls.assign(fields.begin() + 5, fields.end());
+    }
+    return texts;
+}
+
+// QSO lines of random lengths across the split's 64-byte steps, the tag in any case and then
+// mostly blanks, tabs and their neighbours in value (also with the high bit set), and any byte
+// but a line end or the end-of-data mark.
+TEST(CabrilloReader, SplitsEveryQsoLineAsAPlainSplitDoes) {
+    constexpr std::string_view likely = " \t \t\t  \x08\x0b\x1f!\xa0\x89Q1";
+    std::mt19937_64 random(9);
+    std::string log = "START-OF-LOG: 3.0\r\n";
+    std::vector<Texts> expected;
+    for (int round = 0; round < 2000; ++round) {
+        std::string line = "QSO:";
+        for (char& c : line) {
+            c = random() % 2 == 0 ? c : static_cast<char>(std::tolower(c));
+        }
+        const std::size_t length = random() % 200;
+        for (std::size_t i = 0; i < length; ++i) {
+            char c = likely[random() % likely.size()];
+            if (random() % 4 == 0) {
+                c = static_cast<char>(random() & 0xFF);
+            }
+            line += c == '\r' || c == '\n' || c == '\x1a' ? 'x' : c;
+        }
+        expected.push_back(plainQsoTexts(line));
+        log += line + "\r\n";
+    }
+    const TempDir dir;
+    const std::string path = dir.write("log", log);
+    for (const std::size_t block : {std::size_t{3}, LineFile::defaultBlockSize}) {
+        EXPECT_EQ(readRecords(path, block), expected) << "block " << block;
+    }
+}
 
 } // namespace
