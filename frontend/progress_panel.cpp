@@ -25,6 +25,7 @@ constexpr int boxBottom = 12;
 constexpr int scaleRow = 13;
 constexpr int processingRow = 15; // and, at the end, the final count
 constexpr int foundRow = 16;
+constexpr int scanRow = foundRow + 2;
 constexpr int slowerRow = 18; // at the end, when the run went without a scratch file
 
 // How long the screen may stand still during a scan before its progress is shown (and again).
@@ -111,6 +112,12 @@ void drawScale() {
     TextScreen::endLine();
 }
 
+// The cells from the cursor to the end of its row, which a line may fill and not run over.
+std::size_t cellsLeftInRow() {
+    return static_cast<std::size_t>(TextScreen::columns + 1) -
+           static_cast<std::size_t>(TextScreen::cursorColumn());
+}
+
 // A count in the screen's number format, which takes it exactly far past any real count.
 void printCount(std::uint64_t count) {
     Screen::printNumber(static_cast<double>(count));
@@ -153,8 +160,9 @@ void ProgressPanel::memberTaken(std::string_view member, std::uint64_t linesWrit
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText("Processing: ");
     TextScreen::setColour(PcColour::yellow);
-    // The four spaces wipe the tail of a slightly longer previous member.
-    Screen::printText(std::string(member) + "    ");
+    // The four spaces wipe the tail of a slightly longer previous member; a member too long for
+    // the row loses its end.
+    Screen::printText((std::string(member) + "    ").substr(0, cellsLeftInRow()));
     TextScreen::endLine();
     drawFoundLine(linesWritten);
 }
@@ -173,6 +181,8 @@ void ProgressPanel::runFinished(const RunCount& count) {
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText(std::string(FinalCount::processed) + " ");
     printCount(count.listLinesRead);
+    // Blanks what a long member left of the Processing line.
+    Screen::printText(std::string(cellsLeftInRow(), ' '));
     TextScreen::endLine();
     if (count.listLinesRead >= 1) {
         drawFoundLine(count.linesWritten);
@@ -189,12 +199,12 @@ void ProgressPanel::heartbeat() {
 void ProgressPanel::scanAdvanced(std::size_t members, std::int64_t bytesRead,
                                  std::int64_t logBytes) {
     const Clock::time_point now = Clock::now();
-    if (now - lastChange_ < scanLinePause || logBytes <= 0 || scanRow_ > TextScreen::rows) {
+    if (now - lastChange_ < scanLinePause || logBytes <= 0) {
         return;
     }
     lastChange_ = now;
     const std::string line = scanLine(members, bytesRead, logBytes);
-    TextScreen::moveCursor(scanRow_, Layout::itemColumn);
+    TextScreen::moveCursor(scanRow, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText(line);
     TextScreen::endLine();
@@ -205,7 +215,7 @@ void ProgressPanel::clearScanLine() {
     if (scanLineLength_ == 0) {
         return;
     }
-    TextScreen::moveCursor(scanRow_, Layout::itemColumn);
+    TextScreen::moveCursor(scanRow, Layout::itemColumn);
     Screen::printText(std::string(scanLineLength_, ' '));
     TextScreen::endLine();
     scanLineLength_ = 0;
@@ -220,9 +230,8 @@ void ProgressPanel::drawFoundLine(std::uint64_t linesWritten) {
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText(foundLabel_);
     Screen::printText(FinalCount::matching);
-    Screen::printText(logName_);
+    Screen::printText(shortenedName(logName_, cellsLeftInRow()));
     TextScreen::endLine();
-    scanRow_ = TextScreen::cursorRow() + 1;
 }
 
 std::string scanLine(std::size_t members, std::int64_t bytesRead, std::int64_t logBytes) {

@@ -37,7 +37,6 @@ class ProgressPanel : public RunObserver {
     std::string foundLabel_; // "unique " in unique mode, else empty
     std::string logName_;
     Clock::time_point lastChange_;   // of the screen, by a report of the run
-    int scanRow_ = 0;                // the row below the Found line and a blank one
     std::size_t scanLineLength_ = 0; // the scan's line shown, 0 when none
 };
 

@@ -347,6 +347,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "Record too long!", "The record on line 2 of long.adi is"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The log given as the list: every member is a whole log line, too long for the Processing line,
+// and the final screen still holds each line on its row, the count's row blanked after it.
+TEST_F(Job, TheLogGivenAsTheListLeavesEachLineOnItsRow) {
+    runDialog("F2", "log.txt", "log.txt", "contacts.out", "");
+    expectCleanEnd(0);
+    const std::vector<std::string> rows = session.rowsWithHistory();
+    const int count = rowStarting(rows, indent + "Number of processed membership records");
+    ASSERT_GE(count, 1);
+    ASSERT_LT(count + 3, static_cast<int>(rows.size()));
+    const std::string log = readFile(session.workDir() / "log.txt");
+    EXPECT_EQ(rows[count], indent + "Number of processed membership records  " +
+                               std::to_string(std::count(log.begin(), log.end(), '\n')));
+    EXPECT_EQ(rows[count - 1], "");
+    EXPECT_EQ(rows[count + 1].rfind(indent + "Found ", 0), 0U) << rows[count + 1];
+    EXPECT_TRUE(rows[count + 1].ends_with(" matching records in log.txt")) << rows[count + 1];
+    EXPECT_EQ(rows[count + 2], "");
+}
+
 TEST_F(Job, AnswersAreEditedAndCut) {
     session.press("F1");
     // Leading blanks are dropped.

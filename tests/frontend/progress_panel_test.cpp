@@ -195,6 +195,27 @@ TEST_F(Panel, FourSpacesWipeOnlyFourCharactersOfALongerMember) {
     EXPECT_EQ(shownRow(15), indent + "Processing: Q2X    F");
 }
 
+// A member or a log name too long for its row is cut to the row, and the final count blanks
+// what a long member left: nothing runs over into the rows below.
+TEST_F(Panel, LinesWithAMemberOrANameStayOnTheirRow) {
+    const std::string member = "2024-01-21 1412 Q1AB 14.070 RTTY 579 599 " + std::string(40, 'm');
+    const std::string logName = std::string(30, 'l') + "/" + std::string(30, 'l') + "/log.txt";
+    panel.runStarted(logName, "out.txt");
+    panel.memberTaken(member, 0);
+    EXPECT_EQ(shownRow(15), indent + "Processing: " + member.substr(0, 59));
+    // The name's end, which names the file, stays.
+    const std::string found = indent + "Found 0 matching records in " + std::string(20, 'l') +
+                              "..." + std::string(12, 'l') + "/log.txt";
+    EXPECT_EQ(shownRow(16), found);
+    EXPECT_EQ(found.size(), 80U);
+    EXPECT_EQ(shownRow(17), "");
+    panel.runFinished({1, 3});
+    EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  1");
+    EXPECT_EQ(shownRow(16), indent + "Found 3 matching records in " + std::string(20, 'l') + "..." +
+                                std::string(12, 'l') + "/log.txt");
+    EXPECT_EQ(shownRow(17), "");
+}
+
 TEST_F(Panel, FinalCountAndFinalFoundLine) {
     job.uniqueOnly = true;
     ProgressPanel labelled(job);
@@ -287,13 +308,13 @@ TEST(ScanLine, TellsThePartOfTheLogReadToATenth) {
 }
 
 // The scan's line waits for the screen to stand still for a while, sits a row below the Found
-// line however many rows a long log name gives it, and goes with the next member's report.
+// line, which a long log name does not make longer than its row, and goes with the next member's
+// report.
 TEST_F(Panel, ALongScanIsShownBelowTheFoundLineUntilTheNextMember) {
     using namespace std::chrono_literals;
-    const std::string longName = "logs/" + std::string(70, 'x') + ".txt";
-    for (const auto& [logName, scanRow] :
-         {std::pair{std::string("log.txt"), 18}, std::pair{longName, 19}}) {
-        SCOPED_TRACE(scanRow);
+    constexpr int scanRow = 18;
+    for (const std::string& logName : {std::string("log.txt"), "logs/" + std::string(70, 'x')}) {
+        SCOPED_TRACE(logName);
         panel.runStarted(logName, "out.txt");
         panel.memberTaken("Q1AB", 0);
         panel.scanAdvanced(40, 100, 1000);
