@@ -61,8 +61,9 @@ std::size_t scanGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& l
     const GroupCalls calls(group);
     if (records != nullptr) {
         return serveGroup(run, job, limits, group, calls,
-                          RecordSource(*records, calls.texts(), job.modeFilter), scanLog,
-                          replayLog);
+                          RecordSource(*records, calls.texts(), job.modeFilter,
+                                       run.scanHeartbeat(group.size(), scanLog)),
+                          scanLog, replayLog);
     }
     return serveGroup(run, job, limits, group, calls,
                       LineSource(scanLog, calls.texts(), job.modeFilter), scanLog, replayLog);

@@ -1,7 +1,7 @@
 #include "extract/record_source.h"
 
 bool RecordSource::next(const AcceptedLine& onAccepted) {
-    const LogRecord* record = reader_.next();
+    const LogRecord* record = reader_.next(heartbeat_);
     if (record == nullptr) {
         return false;
     }

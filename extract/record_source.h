@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A log's records for a GroupScan, one record a step, matched by a RecordMatcher; an accepted
@@ -16,10 +17,10 @@ class RecordSource {
     static constexpr std::size_t stepsPerHeartbeat = 256;
 
     // The texts and the mode filter must outlive the source. The reader reads on from where it
-    // stands.
+    // stands, calling heartbeat while it passes over what is no record.
     RecordSource(RecordReader& reader, const std::vector<std::string_view>& members,
-                 std::string_view modeFilter)
-        : reader_(reader), matcher_(members, modeFilter) {}
+                 std::string_view modeFilter, Heartbeat heartbeat)
+        : reader_(reader), matcher_(members, modeFilter), heartbeat_(std::move(heartbeat)) {}
 
     std::size_t members() const { return matcher_.members(); }
     void retire(std::size_t member) { matcher_.retire(member); }
@@ -29,6 +30,7 @@ class RecordSource {
   private:
     RecordReader& reader_;
     RecordMatcher matcher_;
+    Heartbeat heartbeat_;
     // The record read, as the output has it: taken from the reader at its first acceptance.
     std::string_view written_;
     bool writtenTaken_ = false;

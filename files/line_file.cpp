@@ -13,9 +13,13 @@
 namespace {
 
 constexpr std::size_t pageSize = 4096;
-// Room before the block for the start of a line that the block goes on with.
+// Room before a block for the start of a line that the block goes on with.
 constexpr std::size_t lineStartRoom = 8 * pageSize;
 static_assert(lineStartRoom >= LineFile::maxLineLength);
+
+std::size_t roundedToPages(std::size_t bytes) {
+    return (bytes + pageSize - 1) / pageSize * pageSize;
+}
 
 std::string pathFor(std::string_view name) {
     std::optional<std::string> path = usableFileName(name);
@@ -78,8 +82,9 @@ void LineFile::openForReading(std::string_view name, const std::optional<FileIde
             throw LineFileError(FileProblem::isTheOutput, "the file to read is the output file");
         }
         if (!buffer_) {
-            buffer_.reset(static_cast<char*>(
-                ::operator new[](lineStartRoom + blockSize_, std::align_val_t{pageSize})));
+            capacity_ = lineStartRoom + blockSize_;
+            buffer_.reset(
+                static_cast<char*>(::operator new[](capacity_, std::align_val_t{pageSize})));
         }
         startReading(std::move(file));
     });
@@ -158,12 +163,9 @@ bool LineFile::fillBuffer() {
     if (dataEnded_) {
         return false;
     }
-    // The unread bytes (a partial line) go right before the block, so that every read starts
-    // on a page boundary: the file system copies faster to an aligned destination.
-    const std::size_t unread = filled_ - next_;
-    std::memmove(buffer_.get() + lineStartRoom - unread, buffer_.get() + next_, unread);
-    next_ = lineStartRoom - unread;
-    filled_ = lineStartRoom;
+    if (capacity_ - filled_ < blockSize_) {
+        compactBuffer();
+    }
     char* block = buffer_.get() + filled_;
     std::size_t count = file_.read(block, blockSize_);
     const char* mark = findByte(block, count, endOfDataMark);
@@ -174,6 +176,27 @@ bool LineFile::fillBuffer() {
     filled_ += count;
     filledOffset_ += static_cast<std::int64_t>(count);
     return count > 0;
+}
+
+// Moves the unread bytes (a partial line or record) to the front, ending on a page boundary
+// where the next block is read: the file system copies faster to an aligned destination. The
+// buffer grows until as many bytes as are unread, and a block, fit behind them, so that a record
+// longer than a line moves only a few times; readMoreBytes bounds it.
+void LineFile::compactBuffer() {
+    const std::size_t unread = filled_ - next_;
+    const std::size_t start = roundedToPages(unread);
+    const std::size_t wanted = start + std::max(blockSize_, start);
+    if (wanted > capacity_) {
+        std::unique_ptr<char[], PageAlignedDelete> grown(
+            static_cast<char*>(::operator new[](wanted, std::align_val_t{pageSize})));
+        std::memcpy(grown.get() + start - unread, buffer_.get() + next_, unread);
+        buffer_ = std::move(grown);
+        capacity_ = wanted;
+    } else {
+        std::memmove(buffer_.get() + start - unread, buffer_.get() + next_, unread);
+    }
+    next_ = start - unread;
+    filled_ = start;
 }
 
 // Makes sure the next unread byte is in the buffer, if there is one; skips the line feed that
@@ -327,7 +350,7 @@ std::string_view LineFile::unreadBytes() {
 std::string_view LineFile::readMoreBytes() {
     return described(FileOperation::reading, [&] {
         requireMode(Mode::reading);
-        if (filled_ - next_ > maxLineLength) {
+        if (filled_ - next_ > maxRecordLength) {
             failOnLongRecord();
         }
         fillBuffer();

@@ -38,6 +38,8 @@ class LineFile {
   public:
     static constexpr std::size_t defaultBlockSize = std::size_t{64} * 1024;
     static constexpr std::size_t maxLineLength = 32750;
+    // A run of lines read as one record (an ADIF header or record) may be longer.
+    static constexpr std::size_t maxRecordLength = std::size_t{1} << 20;
 
     // blockSize: bytes asked of the file system per read (tests use small blocks); role: which
     // of the job's files it is, for the causes of its failures.
@@ -86,12 +88,13 @@ class LineFile {
     // has ended. The view is valid until the next operation on this file.
     std::string_view unreadBytes();
     // The unread bytes with the next block read behind them: no more than before once the
-    // data has ended. Fails when over maxLineLength bytes are left unread.
+    // data has ended. Fails when over maxRecordLength bytes are left unread: the buffer holds
+    // one record and a block.
     std::string_view readMoreBytes();
     // Takes the first `count` of the unread bytes.
     void takeBytes(std::size_t count);
     // Fails for the record (a run of lines read as one) that starts at the next unread byte,
-    // which is over maxLineLength bytes: the failure tells the line it starts on.
+    // which is over maxRecordLength bytes: the failure tells the line it starts on.
     [[noreturn]] void failOnLongRecord() const;
     // Fails for what the file holds, which its reader found wanting: the failure carries the
     // file's part of the cause.
@@ -138,6 +141,7 @@ class LineFile {
     void startReading(SystemFile file);
     void restartReading(const LinePosition& position);
     bool fillBuffer();
+    void compactBuffer();
     void cutBackToWholeLines();
     bool hasUnread();
     std::size_t firstLineLength();
@@ -148,12 +152,13 @@ class LineFile {
     std::string path_; // as handed to the file system
     Mode mode_ = Mode::closed;
     SystemFile file_;
-    // Reading: the unread bytes are [next_, filled_); a partial line is moved to the front
-    // before the next block is read behind it, so one line is always contiguous.
+    // Reading: the unread bytes are [next_, filled_) of capacity_ bytes; a partial line is
+    // moved to the front when no block fits behind it, so one line is always contiguous.
     struct PageAlignedDelete {
         void operator()(char* bytes) const;
     };
     std::unique_ptr<char[], PageAlignedDelete> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t next_ = 0;
     std::size_t filled_ = 0;
     bool dataEnded_ = false;    // end of file or end-of-data mark reached: no more reads

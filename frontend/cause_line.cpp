@@ -141,7 +141,7 @@ std::string causeLine(const FileCause& cause) {
         return (cause.lineNumber == 0 ? "A record of " + cause.name
                                       : "The record on line " + groupedDigits(cause.lineNumber) +
                                             " of " + cause.name) +
-               " is longer than " + groupedDigits(LineFile::maxLineLength) + " bytes.";
+               " is longer than " + groupedDigits(LineFile::maxRecordLength) + " bytes.";
     case FileProblem::lineTooLong:
         return (cause.lineNumber == 0 ? "A line" : "Line " + groupedDigits(cause.lineNumber)) +
                " of " + cause.name + " is longer than " + groupedDigits(LineFile::maxLineLength) +

@@ -1,6 +1,7 @@
 #include "logs/adif_reader.h"
 
 #include "files/line_ends.h"
+#include "logs/log_format.h"
 #include "logs/record_text.h"
 
 #include <algorithm>
@@ -25,16 +26,25 @@ std::size_t nextAngle(std::string_view bytes, std::size_t from) {
     return bytes.find('<', from);
 }
 
+// The first field, <EOR> or <EOH> in the bytes from `from`; their end when there is none.
+std::size_t firstTag(std::string_view bytes, std::size_t from) {
+    const AdifSyntax::TagWalk walk = AdifSyntax::walkTags(
+        bytes, from, [](const Tag& tag, std::size_t) { return !AdifSyntax::isAdifTag(tag.kind); });
+    return walk.stopped ? walk.at : bytes.size();
+}
+
+// Where a record or a header goes on after a tag that is not a field.
+std::size_t afterTag(const Tag& tag, std::size_t at) {
+    return tag.kind == TagKind::notATag ? at + 1 : tag.end;
+}
+
 } // namespace
 
-// More bytes behind those held. Within a header or a record every byte held from the first is
-// part of it, so holding more than the limit and needing more is a header or record over it.
-bool AdifReader::readMore(bool withinRecord) {
+// More bytes behind those held; false at the data end. The log fails when the bytes held are
+// over the record limit: a header or record starts at the first of them.
+bool AdifReader::readMore() {
     if (dataEnded_) {
         return false;
-    }
-    if (withinRecord && held_.size() > LineFile::maxLineLength) {
-        log_.failOnLongRecord();
     }
     const std::size_t before = held_.size();
     held_ = log_.readMoreBytes();
@@ -47,39 +57,28 @@ void AdifReader::take(std::size_t count) {
     held_.remove_prefix(count);
 }
 
-// The next `<` from `from`, or none at the data end. Outside a record, the text before it is
-// taken: nothing of it is kept.
-std::size_t AdifReader::findTagStart(std::size_t from, bool withinRecord) {
+// The next `<` from `from`, reading on; none at the data end.
+std::size_t AdifReader::findAngle(std::size_t from) {
     for (;;) {
         const std::size_t at = nextAngle(held_, from);
         if (at != none) {
             return at;
         }
-        if (withinRecord) {
-            from = held_.size();
-        } else {
-            take(held_.size());
-            from = 0;
-        }
-        if (!readMore(withinRecord)) {
+        from = held_.size();
+        if (!readMore()) {
             return none;
         }
     }
 }
 
-// The tag at the `<` at `at`, read whole; a tag that the data end cuts short is text. Outside a
-// record the text before it is taken first, which moves `at`.
-Tag AdifReader::tagAt(std::size_t& at, bool withinRecord) {
+// The tag at the `<` at `at`, read whole; a tag that the data end cuts short is text.
+Tag AdifReader::tagAt(std::size_t at) {
     for (;;) {
         Tag tag = AdifSyntax::readTag(held_, at);
         if (tag.kind != TagKind::incomplete) {
             return tag;
         }
-        if (!withinRecord) {
-            take(at);
-            at = 0;
-        }
-        if (!readMore(withinRecord)) {
+        if (!readMore()) {
             return {};
         }
     }
@@ -88,120 +87,149 @@ Tag AdifReader::tagAt(std::size_t& at, bool withinRecord) {
 // Where the specifier's data ends: LEN bytes on, or at the data end if that comes first.
 std::size_t AdifReader::dataEnd(const Tag& tag) {
     const std::uint64_t end = tag.end + tag.dataLength;
-    while (end > held_.size() && readMore(true)) {
+    while (end > held_.size() && readMore()) {
     }
     return static_cast<std::size_t>(std::min<std::uint64_t>(end, held_.size()));
 }
 
-// A log whose text starts with a tag has a header only when an <EOH> comes before the first
-// <EOR>, and then from that tag on; any other log's header runs from its first byte to the
-// first <EOH>.
+// The first `end` bytes held, a header or a record: the one place where its length is held to
+// the limit.
+std::string_view AdifReader::held(std::size_t end) const {
+    if (end > LineFile::maxRecordLength) {
+        log_.failOnLongRecord();
+    }
+    return held_.substr(0, end);
+}
+
+// Where the header that starts the bytes held ends, after its <EOH>, reading on up to the
+// limit; none when an <EOR> or the data end comes first.
+std::size_t AdifReader::headerEnd() {
+    using Stop = AdifSyntax::HeaderScan::Stop;
+    for (std::size_t from = 0;;) {
+        const AdifSyntax::HeaderScan scan = AdifSyntax::scanHeader(held_, from, true);
+        if (scan.stop != Stop::bytesEnd) {
+            return scan.stop == Stop::headerEnd ? scan.at : none;
+        }
+        from = scan.at;
+        if (!readMore()) {
+            return none;
+        }
+    }
+}
+
+// A log whose text (after a byte-order mark, blanks and line ends) starts with a tag has a
+// header only when an <EOH> comes before the first <EOR>, and then from that tag on. Any other
+// log's header runs from its first byte to an <EOH> within the bytes its format is told from,
+// or, without one, is the text before the first tag.
 void AdifReader::readHeader(const RecordSink& onLine, const Heartbeat& heartbeat) {
     heartbeat();
     held_ = log_.unreadBytes();
     dataEnded_ = false;
-    const bool startsWithTag = skipBlankStart();
-    for (std::size_t at = findTagStart(0, true); at != none;) {
-        const Tag tag = tagAt(at, true);
-        std::size_t from = at + 1;
-        if (tag.kind == TagKind::endOfHeader) {
-            if (tag.end > LineFile::maxLineLength) {
-                log_.failOnLongRecord();
-            }
-            written_.clear();
-            AdifSyntax::appendWithLineEnds(written_, held_.substr(0, tag.end));
-            take(tag.end);
-            onLine(written_);
-            return;
-        }
-        if (tag.kind == TagKind::endOfRecord && startsWithTag) {
-            return; // records from the start: no header
-        }
-        if (tag.kind == TagKind::specifier) {
-            from = dataEnd(tag);
-        } else if (tag.kind != TagKind::notATag) {
-            from = tag.end;
-        }
-        at = findTagStart(from, true);
+    while (held_.size() < formatBytes && readMore()) {
     }
+    const std::string_view start = held_.substr(0, formatBytes);
+    const std::size_t from = afterByteOrderMark(start);
+    const std::size_t text = static_cast<std::size_t>(
+        std::find_if(start.begin() + static_cast<std::ptrdiff_t>(from), start.end(),
+                     [](char c) { return !isBlank(c) && !isLineEnd(c); }) -
+        start.begin());
+    written_.clear();
+    if (text < start.size() && firstTag(start, text) == text) {
+        take(text);
+        const std::size_t end = headerEnd();
+        if (end == none) {
+            return; // records from the start
+        }
+        AdifSyntax::appendWithLineEnds(written_, held(end));
+        take(end);
+    } else if (const AdifSyntax::HeaderScan scan = AdifSyntax::scanHeader(start, from, false);
+               scan.stop == AdifSyntax::HeaderScan::Stop::headerEnd) {
+        AdifSyntax::appendWithLineEnds(written_, held(scan.at).substr(from));
+        take(scan.at);
+    } else {
+        // The output ends such a header with <EOH>, so that a reader of it takes no record
+        // into the header.
+        const std::size_t first = firstTag(start, from);
+        AdifSyntax::appendWithLineEnds(written_, trimBlanksAndLineEnds(held(first).substr(from)));
+        take(first);
+        written_.append("\r\n<EOH>");
+    }
+    onLine(written_);
 }
 
-// Whether the log's text, after a byte-order mark, blanks and line ends, starts with `<`; if
-// it does, what stands before it is taken. Fails when another text comes after more blanks
-// than a header may hold.
-bool AdifReader::skipBlankStart() {
-    while (held_.size() < byteOrderMark.size() && readMore(false)) {
-    }
-    std::size_t from = afterByteOrderMark(held_);
-    bool blanksTaken = false;
+// Passes over the text up to the next field, which starts a record, beating at every block of
+// it; false at the data end.
+bool AdifReader::skipToRecord(const Heartbeat& heartbeat) {
     for (;;) {
-        const auto text =
-            std::find_if(held_.begin() + static_cast<std::ptrdiff_t>(from), held_.end(),
-                         [](char c) { return !isBlank(c) && !isLineEnd(c); });
-        if (text != held_.end()) {
-            const bool startsWithTag = *text == '<';
-            if (startsWithTag) {
-                take(static_cast<std::size_t>(text - held_.begin()));
-            } else if (blanksTaken) {
-                log_.failOnLongRecord();
-            }
-            return startsWithTag;
-        }
-        from = held_.size();
-        if (held_.size() > LineFile::maxLineLength) {
-            take(held_.size());
-            from = 0;
-            blanksTaken = true;
-        }
-        if (!readMore(false)) {
-            return false;
-        }
-    }
-}
-
-const LogRecord* AdifReader::next() {
-    std::size_t at = 0;
-    Tag tag;
-    for (;;) {
-        at = findTagStart(at, false);
+        const std::size_t at = nextAngle(held_, 0);
         if (at == none) {
-            return nullptr;
+            take(held_.size());
+            heartbeat();
+            if (!readMore()) {
+                return false;
+            }
+            continue;
         }
-        tag = tagAt(at, false);
+        take(at);
+        const Tag tag = tagAt(0);
         if (tag.kind == TagKind::specifier) {
+            return true;
+        }
+        take(afterTag(tag, 0));
+    }
+}
+
+const LogRecord* AdifReader::next(const Heartbeat& heartbeat) {
+    while (skipToRecord(heartbeat)) {
+        if (readRecord()) {
+            return &record_;
+        }
+    }
+    return nullptr;
+}
+
+// The record whose first field starts the bytes held, up to its <EOR> or, without one, to the
+// end of its last field's data; false, with its bytes taken, when its fields end at an <EOH>:
+// they were a header.
+bool AdifReader::readRecord() {
+    call_ = mode_ = submode_ = band_ = freq_ = date_ = cutTag_ = {};
+    std::size_t fieldsEnd = 0;
+    for (std::size_t at = 0; at != none;) {
+        const Tag tag = tagAt(at);
+        switch (tag.kind) {
+        case TagKind::specifier: {
+            // Note the fields that the match looks at, pass over the data (which may read
+            // more, moving the bytes held: the name is looked at first).
+            Span* field = fieldFor(tag.name);
+            const std::size_t end = dataEnd(tag);
+            if (field != nullptr && !field->found) {
+                *field = {tag.end, end, true};
+            }
+            if (end - tag.end < tag.dataLength) {
+                cutTag_ = {at, tag.end, true};
+            }
+            fieldsEnd = end;
+            at = findAngle(end);
             break;
         }
-        at = tag.kind == TagKind::notATag ? at + 1 : tag.end;
-    }
-    take(at);
-    tag.end -= at;
-    call_ = mode_ = submode_ = band_ = freq_ = date_ = {};
-    for (;;) {
-        // A specifier: note the fields that the match looks at, pass over its data.
-        Span* field = fieldFor(tag.name);
-        const std::size_t dataStart = tag.end;
-        const std::size_t end = dataEnd(tag);
-        if (field != nullptr && !field->found) {
-            *field = {dataStart, end, true};
-        }
-        at = findTagStart(end, true);
-        for (;;) {
-            if (at == none) {
-                return finish(end); // a last record without <EOR>
-            }
-            tag = tagAt(at, true);
-            if (tag.kind == TagKind::specifier) {
-                break;
-            }
-            if (tag.kind == TagKind::endOfRecord) {
-                return finish(tag.end);
-            }
-            at = findTagStart(tag.kind == TagKind::notATag ? at + 1 : tag.end, true);
+        case TagKind::endOfRecord:
+            endsWithEor_ = true;
+            finish(tag.end);
+            return true;
+        case TagKind::endOfHeader: // a header, held to the limit as a record is
+            take(held(tag.end).size());
+            return false;
+        default:
+            at = findAngle(afterTag(tag, at));
+            break;
         }
     }
+    endsWithEor_ = false;
+    finish(fieldsEnd);
+    return true;
 }
 
-// The field of the record that a specifier's name stands for, if it is one the match uses.
+// The field of the record that a specifier's name stands for, if it is one the record gives.
 AdifReader::Span* AdifReader::fieldFor(std::string_view name) {
     switch (name.size()) {
     case 4:
@@ -219,13 +247,10 @@ AdifReader::Span* AdifReader::fieldFor(std::string_view name) {
     }
 }
 
-const LogRecord* AdifReader::finish(std::size_t end) {
-    if (end > LineFile::maxLineLength) {
-        log_.failOnLongRecord();
-    }
-    recordBytes_ = held_.substr(0, end);
+void AdifReader::finish(std::size_t end) {
+    recordBytes_ = held(end);
     const auto value = [&](const Span& span) {
-        return trimBlanks(recordBytes_.substr(span.from, span.to - span.from));
+        return trimBlanksAndLineEnds(recordBytes_.substr(span.from, span.to - span.from));
     };
     std::size_t calls = 0;
     if (call_.found) {
@@ -243,11 +268,23 @@ const LogRecord* AdifReader::finish(std::size_t end) {
     record_.freq = value(freq_);
     record_.date = value(date_);
     take(end);
-    return &record_;
 }
 
+// A field that the data end cut short is written with the length of the data it has, and a
+// record without <EOR> gets one: the output stays ADIF that another reader can take.
 std::string_view AdifReader::written() {
     written_.clear();
-    AdifSyntax::appendWithLineEnds(written_, recordBytes_);
+    if (cutTag_.found) {
+        AdifSyntax::appendWithLineEnds(written_, recordBytes_.substr(0, cutTag_.from));
+        AdifSyntax::appendWithDataLength(
+            written_, recordBytes_.substr(cutTag_.from, cutTag_.to - cutTag_.from),
+            recordBytes_.size() - cutTag_.to);
+        written_.append(recordBytes_.substr(cutTag_.to));
+    } else {
+        AdifSyntax::appendWithLineEnds(written_, recordBytes_);
+    }
+    if (!endsWithEor_) {
+        written_.append("<EOR>");
+    }
     return written_;
 }

@@ -11,18 +11,19 @@
 
 // An ADIF log: an optional header up to <EOH>, then records of data specifiers, each up to
 // <EOR>, whose data is read by its length and may hold any byte. Text outside the specifiers
-// is passed over, also a `<` that starts no well-formed tag and tags without a length. A
-// record is a contact with the value of its first CALL field, and is held to a mode filter by
-// its first MODE and SUBMODE fields, all with blanks at their ends removed; its first BAND,
-// FREQ and QSO_DATE fields are given the same way. The output keeps
-// the header and each record from its first specifier to its <EOR>, line ends outside the
-// data as CR LF.
+// is passed over, also a `<` that starts no well-formed tag and tags without a length; so is a
+// second header (fields up to another <EOH>, as joined exports have). A record is a contact
+// with the value of its first CALL field, and is held to a mode filter by its first MODE and
+// SUBMODE fields, all without blanks and line ends at their ends; its first BAND, FREQ and
+// QSO_DATE fields are given the same way. The output keeps the header and each record from its
+// first specifier to its <EOR>, line ends outside the data as CR LF; a last record that the
+// data end cuts short is written with the length of the data its last field has, and <EOR>.
 class AdifReader final : public RecordReader {
   public:
     explicit AdifReader(LineFile& log) : log_(log) {}
 
     void readHeader(const RecordSink& onLine, const Heartbeat& heartbeat) override;
-    const LogRecord* next() override;
+    const LogRecord* next(const Heartbeat& heartbeat) override;
     std::string_view written() override;
     void readTrailer(const RecordSink&, const Heartbeat&) override {}
 
@@ -34,17 +35,21 @@ class AdifReader final : public RecordReader {
         bool found = false;
     };
 
-    bool skipBlankStart();
-    bool readMore(bool withinRecord);
+    bool readMore();
     void take(std::size_t count);
-    std::size_t findTagStart(std::size_t from, bool withinRecord);
-    AdifSyntax::Tag tagAt(std::size_t& at, bool withinRecord);
+    std::size_t findAngle(std::size_t from);
+    AdifSyntax::Tag tagAt(std::size_t at);
     std::size_t dataEnd(const AdifSyntax::Tag& tag);
+    std::string_view held(std::size_t end) const;
+
+    std::size_t headerEnd();
+    bool skipToRecord(const Heartbeat& heartbeat);
+    bool readRecord();
     Span* fieldFor(std::string_view name);
-    const LogRecord* finish(std::size_t end);
+    void finish(std::size_t end);
 
     LineFile& log_;
-    std::string_view held_; // the unread bytes of the log; a record starts at the first
+    std::string_view held_; // the unread bytes of the log; a header or record starts at the first
     bool dataEnded_ = false;
     Span call_;
     Span mode_;
@@ -53,6 +58,8 @@ class AdifReader final : public RecordReader {
     Span freq_;
     Span date_;
     std::string_view recordBytes_;
+    Span cutTag_; // the tag of a last field whose data the data end cuts short
+    bool endsWithEor_ = false;
     std::array<std::string_view, 1> calls_;
     std::array<std::string_view, 2> modes_;
     LogRecord record_;

@@ -106,7 +106,7 @@ TagKind kindOfBareTag(std::string_view name) {
 
 Tag readTag(std::string_view bytes, std::size_t at) {
     // The bytes that a tag may take, and whether they end before the tag could.
-    const std::size_t end = std::min(bytes.size(), at + 1 + LineFile::maxLineLength);
+    const std::size_t end = std::min(bytes.size(), at + LineFile::maxRecordLength);
     const TagKind cut = end == bytes.size() ? TagKind::incomplete : TagKind::notATag;
     Tag tag;
     std::size_t i = skipClass<isNameByte, Words::notNameBytes>(bytes, at + 1, end);
@@ -148,6 +148,22 @@ Tag readTag(std::string_view bytes, std::size_t at) {
     return tag;
 }
 
+HeaderScan scanHeader(std::string_view bytes, std::size_t from, bool endsAtRecord) {
+    HeaderScan scan;
+    const TagWalk walk = walkTags(bytes, from, [&](const Tag& tag, std::size_t) {
+        if (tag.kind == TagKind::endOfHeader) {
+            scan = {HeaderScan::Stop::headerEnd, tag.end};
+        } else if (tag.kind == TagKind::endOfRecord && endsAtRecord) {
+            scan = {HeaderScan::Stop::recordEnd, tag.end};
+        }
+        return scan.stop == HeaderScan::Stop::bytesEnd;
+    });
+    if (!walk.stopped) {
+        scan.at = walk.at;
+    }
+    return scan;
+}
+
 void appendWithLineEnds(std::string& out, std::string_view bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -170,6 +186,17 @@ void appendWithLineEnds(std::string& out, std::string_view bytes) {
         out.push_back(c);
         ++at;
     }
+}
+
+void appendWithDataLength(std::string& out, std::string_view tag, std::size_t length) {
+    const std::size_t digits = tag.find(':') + 1;
+    std::size_t after = digits;
+    while (isDigit(tag[after])) {
+        ++after;
+    }
+    out.append(tag.substr(0, digits));
+    out.append(std::to_string(length));
+    out.append(tag.substr(after));
 }
 
 } // namespace AdifSyntax

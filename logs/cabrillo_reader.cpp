@@ -23,9 +23,6 @@ bool startsWithTag(std::string_view line, std::string_view tag) {
     return equalIgnoringCase(line.substr(0, tag.size()), tag);
 }
 
-// Reading inside a record scan, which beats for itself.
-const Heartbeat noHeartbeat = [] {};
-
 } // namespace
 
 bool CabrilloReader::readLine(const Heartbeat& heartbeat) {
@@ -69,10 +66,10 @@ void CabrilloReader::readHeader(const RecordSink& onLine, const Heartbeat& heart
     }
 }
 
-const LogRecord* CabrilloReader::next() {
+const LogRecord* CabrilloReader::next(const Heartbeat& heartbeat) {
     if (!lineWaits_) {
         do {
-            if (!readLine(noHeartbeat)) {
+            if (!readLine(heartbeat)) {
                 return nullptr;
             }
         } while (!atQsoLine());

@@ -19,7 +19,7 @@ class CabrilloReader final : public RecordReader {
     explicit CabrilloReader(LineFile& log) : log_(log) {}
 
     void readHeader(const RecordSink& onLine, const Heartbeat& heartbeat) override;
-    const LogRecord* next() override;
+    const LogRecord* next(const Heartbeat& heartbeat) override;
     std::string_view written() override { return line_; }
     void readTrailer(const RecordSink& onLine, const Heartbeat& heartbeat) override;
 

@@ -11,34 +11,23 @@ namespace {
 
 using AdifSyntax::TagKind;
 
-bool startsWithAdifTag(std::string_view start, std::size_t at) {
-    const TagKind kind = AdifSyntax::readTag(start, at).kind;
-    return kind == TagKind::specifier || kind == TagKind::endOfRecord ||
-           kind == TagKind::endOfHeader;
-}
-
 bool startsCabrilloLog(std::string_view start, std::size_t at) {
     constexpr std::string_view startTag = "START-OF-LOG:";
     return equalIgnoringCase(start.substr(at, startTag.size()), startTag);
 }
 
-// An <EOH> within the bytes, the header's own fields passed over by their lengths.
-bool holdsHeaderEnd(std::string_view start) {
-    for (std::size_t at = start.find('<'); at != std::string_view::npos; at = start.find('<', at)) {
-        const AdifSyntax::Tag tag = AdifSyntax::readTag(start, at);
-        if (tag.kind == TagKind::endOfHeader) {
-            return true;
-        }
-        if (tag.kind == TagKind::specifier) {
-            if (tag.dataLength >= start.size() - tag.end) {
-                return false;
-            }
-            at = tag.end + tag.dataLength;
-        } else {
-            ++at;
-        }
-    }
-    return false;
+// An <EOH>, or a CALL field and an <EOR>, among the tags of the bytes read by their lengths.
+bool holdsAdifTags(std::string_view start) {
+    bool headerEnd = false;
+    bool call = false;
+    bool recordEnd = false;
+    AdifSyntax::walkTags(start, 0, [&](const AdifSyntax::Tag& tag, std::size_t) {
+        headerEnd = headerEnd || tag.kind == TagKind::endOfHeader;
+        call = call || (tag.kind == TagKind::specifier && AdifSyntax::isName(tag.name, "CALL"));
+        recordEnd = recordEnd || tag.kind == TagKind::endOfRecord;
+        return !headerEnd && !(call && recordEnd);
+    });
+    return headerEnd || (call && recordEnd);
 }
 
 } // namespace
@@ -49,13 +38,14 @@ LogFormat recognizeLogFormat(std::string_view start) {
     while (first < start.size() && (isBlank(start[first]) || isLineEnd(start[first]))) {
         ++first;
     }
-    if (first < start.size() && start[first] == '<') {
-        return startsWithAdifTag(start, first) ? LogFormat::adif : LogFormat::lines;
+    if (first < start.size() && start[first] == '<' &&
+        AdifSyntax::isAdifTag(AdifSyntax::readTag(start, first).kind)) {
+        return LogFormat::adif;
     }
     if (startsCabrilloLog(start, first)) {
         return LogFormat::cabrillo;
     }
-    return holdsHeaderEnd(start) ? LogFormat::adif : LogFormat::lines;
+    return holdsAdifTags(start) ? LogFormat::adif : LogFormat::lines;
 }
 
 LogFormat recognizeLogFormat(LineFile& log) {

@@ -13,9 +13,10 @@ constexpr std::size_t formatBytes = std::size_t{64} * 1024;
 
 // The format of a log that starts with these bytes (at most formatBytes of them are looked at).
 // ADIF: after a UTF-8 byte-order mark and blanks, tabs and line ends, a well-formed data
-// specifier, <EOR> or <EOH>; or a header that starts with another byte and ends at an <EOH>
-// within formatBytes, its own fields read by their lengths. Cabrillo: the first line that is
-// not blank starts with START-OF-LOG: (any case). Every other log is read as lines.
+// specifier, <EOR> or <EOH>; or, whatever the first byte, an <EOH> or a CALL field and an
+// <EOR> among the tags within formatBytes, fields read by their lengths. Cabrillo: the first
+// line that is not blank starts with START-OF-LOG: (any case). Every other log is read as
+// lines.
 LogFormat recognizeLogFormat(std::string_view start);
 
 // The format of the open log, from its first bytes; reading then starts again at the first byte.

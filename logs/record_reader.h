@@ -9,16 +9,16 @@
 // the raw texts that its band and date are told from (empty where the record has none; values
 // without the blanks at their ends). The views are valid until the reader's next call.
 struct LogRecord {
-    std::span<const std::string_view> calls; // the texts that may name the worked station
-    std::span<const std::string_view> modes; // the texts that a mode filter is held to
-    std::string_view band;                   // ADIF: BAND
-    std::string_view freq;                   // ADIF: FREQ (MHz); Cabrillo: the frequency field
-    std::string_view date;                   // ADIF: QSO_DATE; Cabrillo: the date field
+    std::span<const std::string_view> calls{}; // the texts that may name the worked station
+    std::span<const std::string_view> modes{}; // the texts that a mode filter is held to
+    std::string_view band{};                   // ADIF: BAND
+    std::string_view freq{};                   // ADIF: FREQ (MHz); Cabrillo: the frequency field
+    std::string_view date{};                   // ADIF: QSO_DATE; Cabrillo: the date field
 };
 
 // Reads an open log as records of one format, from its first byte: first the header, then
 // the records in log order. Fails with LineFileError where reading the log fails, or at a
-// header or record over LineFile::maxLineLength bytes.
+// header or record over LineFile::maxRecordLength bytes.
 class RecordReader {
   public:
     virtual ~RecordReader() = default;
@@ -26,8 +26,9 @@ class RecordReader {
     // Reads what stands before the first record that the output keeps, and hands it on as the
     // output's first lines. Calls heartbeat now and then.
     virtual void readHeader(const RecordSink& onLine, const Heartbeat& heartbeat) = 0;
-    // The next record, or none at the end of the data.
-    virtual const LogRecord* next() = 0;
+    // The next record, or none at the end of the data. Calls heartbeat now and then while it
+    // passes over what is no record.
+    virtual const LogRecord* next(const Heartbeat& heartbeat) = 0;
     // The last record given by next, as the output has it (without its final line end).
     virtual std::string_view written() = 0;
     // Reads on to the end of the log and hands on what the output keeps after its records.

@@ -31,3 +31,6 @@ inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
 
 // The text without the blanks at its ends.
 std::string_view trimBlanks(std::string_view text);
+
+// The text without the blanks, carriage returns and line feeds at its ends.
+std::string_view trimBlanksAndLineEnds(std::string_view text);

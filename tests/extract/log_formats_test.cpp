@@ -12,12 +12,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
+
+#ifdef CALLSIEVE_ADIF_READER
+#include <sys/wait.h>
+#endif
 
 namespace {
 
@@ -69,6 +76,14 @@ const ExportedLog exportedLogs[] = {
     {"mode-and-submode", "log.adi", "mfsk", 1, 2},
     {"mode-and-submode", "log.adi", "CW", 1, 1},
     {"mode-and-submode", "log.adi", "FM", 1, 1},
+    {"joined-exports", "log.adi", "", 2, 4},
+    {"joined-exports", "log.adi", "CW", 2, 2},
+    {"line-ends-in-values", "log.adi", "", 3, 4},
+    {"line-ends-in-values", "log.adi", "SSB", 1, 1},
+    {"line-ends-in-values", "log.adi", "FT4", 1, 1},
+    {"header-text-with-angle", "log.adi", "", 2, 3},
+    {"header-text-without-eoh", "log.adi", "", 2, 3},
+    {"cut-field-length", "log.adi", "", 2, 2},
     {"cabrillo", "log.cbr", "", 2, 4},
     {"cabrillo", "log.cbr", "PH", 2, 2},
     {"uncounted-contacts", "log.cbr", "", 2, 3},
@@ -128,8 +143,51 @@ TEST_P(ExportedLogs, GiveTheExpectedOutputBytesAndRecordCount) {
     }
 }
 
+// The output of an ADIF log is ADIF that another program reads: an independent reader takes it
+// back, with the log's header and the records the run wrote (tests/extract/adif_read_back.js).
+class ExportedAdifLogs : public ::testing::TestWithParam<Job> {};
+
+TEST_P(ExportedAdifLogs, AreReadBackByAnIndependentAdifReader) {
+    const auto& [log, uniqueOnly] = GetParam();
+#ifndef CALLSIEVE_ADIF_READER
+    GTEST_SKIP() << "npm or node is not installed: no independent ADIF reader to read back with";
+#else
+    const fs::path folder = fs::path(CALLSIEVE_FORMATS) / log.fixture;
+    const TempDir dir;
+    const ExtractionJob job{(folder / log.log).string(), (folder / "list.txt").string(),
+                            dir.path("out.txt"), log.modeFilter, uniqueOnly};
+    const RunCount count = runExtraction(job, nullptr);
+    const std::string command = std::string(CALLSIEVE_NODE) + " " + CALLSIEVE_READ_BACK + " " +
+                                CALLSIEVE_ADIF_READER + " " + job.logName + " " + job.outName +
+                                " " + std::to_string(count.linesWritten) + " 2>&1";
+    std::string said;
+    FILE* reader = popen(command.c_str(), "r");
+    ASSERT_NE(reader, nullptr);
+    for (char block[256]; std::fgets(block, sizeof block, reader) != nullptr;) {
+        said += block;
+    }
+    const int status = pclose(reader);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << said;
+    }
+    EXPECT_EQ(status, 0) << said;
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, ExportedLogs,
                          ::testing::Combine(::testing::ValuesIn(exportedLogs), ::testing::Bool()),
+                         jobName);
+
+std::vector<ExportedLog> adifLogs() {
+    std::vector<ExportedLog> logs;
+    std::copy_if(
+        std::begin(exportedLogs), std::end(exportedLogs), std::back_inserter(logs),
+        [](const ExportedLog& log) { return std::string_view(log.log).ends_with(".adi"); });
+    return logs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ExportedAdifLogs,
+                         ::testing::Combine(::testing::ValuesIn(adifLogs()), ::testing::Bool()),
                          jobName);
 
 std::string repeated(std::string_view text, std::size_t times) {
@@ -141,22 +199,22 @@ std::string repeated(std::string_view text, std::size_t times) {
 }
 
 // A record of exactly the given bytes, from its first '<' to the '>' of its <EOR>, with a
-// comment whose length has five digits.
+// comment that fills it.
 std::string recordOfBytes(std::string_view call, std::size_t bytes) {
     const std::string head =
         "<CALL:" + std::to_string(call.size()) + ">" + std::string(call) + " <COMMENT:";
     const std::string tail = " <EOR>";
-    const std::size_t comment =
-        bytes - head.size() - std::string_view("12345>").size() - tail.size();
+    std::size_t comment = bytes - head.size() - tail.size() - 1;
+    comment -= std::to_string(comment).size();
     std::string record = head + std::to_string(comment) + ">" + std::string(comment, 'x') + tail;
     if (record.size() != bytes) {
-        throw std::logic_error("no five-digit comment fills " + std::to_string(bytes) + " bytes");
+        throw std::logic_error("no comment fills " + std::to_string(bytes) + " bytes");
     }
     return record;
 }
 
 const std::string sameLineRecords = repeated("<CALL:4>Q2CD <MODE:2>CW <EOR>", 1200);
-const std::string recordAtTheLimit = recordOfBytes("Q1AB", LineFile::maxLineLength);
+const std::string recordAtTheLimit = recordOfBytes("Q1AB", LineFile::maxRecordLength);
 const std::string textPastTheHeaderSearch =
     repeated("Q3EF 599 CW  a line of a text log, long enough that a few hundred of them fill "
              "64 KiB\r\n",
@@ -174,15 +232,14 @@ void PrintTo(const OddLog& log, std::ostream* out) {
 }
 
 const OddLog oddLogs[] = {
-    {"a length past the end takes the rest of the log",
+    {"a length past the end takes the rest of the log and is written as its length",
      "Log<EOH>\n<CALL:4>Q2CD <EOR>\n<CALL:4>Q1AB <COMMENT:50>left\nin the log\n",
      "Q1AB\r\nQ2CD\r\n",
-     "Log<EOH>\r\n<CALL:4>Q1AB <COMMENT:50>left\nin the log\n\r\n<CALL:4>Q2CD <EOR>\r\n"},
-    {"a length beyond 64 bits takes the rest of the log",
-     "Log<EOH>\n<CALL:4>Q1AB <COMMENT:18446744073709551620>four <EOR>\n<CALL:4>Q2CD <EOR>\n",
+     "Log<EOH>\r\n<CALL:4>Q1AB <COMMENT:16>left\nin the log\n<EOR>\r\n<CALL:4>Q2CD <EOR>\r\n"},
+    {"a length beyond 64 bits takes the rest of the log and is written as its length",
+     "Log<EOH>\n<CALL:4>Q1AB <COMMENT:18446744073709551620:M>four <EOR>\n<CALL:4>Q2CD <EOR>\n",
      "Q1AB\r\nQ2CD\r\n",
-     "Log<EOH>\r\n<CALL:4>Q1AB <COMMENT:18446744073709551620>four <EOR>\n<CALL:4>Q2CD "
-     "<EOR>\n\r\n"},
+     "Log<EOH>\r\n<CALL:4>Q1AB <COMMENT:30:M>four <EOR>\n<CALL:4>Q2CD <EOR>\n<EOR>\r\n"},
     {"a log that begins with EOR has no header and the lone EORs are no records",
      "\r\n<EOR>\r\n<CALL:4>Q1AB\r\n<MODE:2>CW <EOR>\r\n<EOR><EOR>\r\n<CALL:4>Q2CD <EOR>\r\n",
      "Q1AB\r\nQ2CD\r\n", "<CALL:4>Q1AB\r\n<MODE:2>CW <EOR>\r\n<CALL:4>Q2CD <EOR>\r\n"},
@@ -195,11 +252,14 @@ const OddLog oddLogs[] = {
     {"byte 26 in a value ends the log there",
      "Log<EOH>\n<CALL:4>Q1AB <COMMENT:5>ab\x1a"
      "cd <EOR>\n<CALL:4>Q2CD <EOR>\n",
-     "Q1AB\r\nQ2CD\r\n", "Log<EOH>\r\n<CALL:4>Q1AB <COMMENT:5>ab\r\n"},
+     "Q1AB\r\nQ2CD\r\n", "Log<EOH>\r\n<CALL:4>Q1AB <COMMENT:2>ab<EOR>\r\n"},
     {"records on one line longer than the line limit",
      "Log<EOH>\n" + sameLineRecords + "<CALL:4>Q1AB <MODE:2>CW <EOR>\n", "Q1AB\r\nQ2CD\r\n",
      "Log<EOH>\r\n<CALL:4>Q1AB <MODE:2>CW <EOR>\r\n" +
          repeated("<CALL:4>Q2CD <MODE:2>CW <EOR>\r\n", 1200)},
+    {"a record longer than a line limit, a long NOTES field",
+     "Log<EOH>\n" + recordOfBytes("Q1AB", 40000) + "\n<CALL:4>Q2CD <EOR>\n", "Q1AB\r\nQ2CD\r\n",
+     "Log<EOH>\r\n" + recordOfBytes("Q1AB", 40000) + "\r\n<CALL:4>Q2CD <EOR>\r\n"},
     {"a record as long as the limit on a longer line",
      "Log<EOH>\n<CALL:4>Q2CD <EOR>" + recordAtTheLimit + "\n", "Q1AB\r\nQ2CD\r\n",
      "Log<EOH>\r\n" + recordAtTheLimit + "\r\n<CALL:4>Q2CD <EOR>\r\n"},
@@ -243,11 +303,13 @@ TEST(OverLongAdif, EndsTheRunOnTheErrorKeepingWhatWasWritten) {
         std::string written;
     } cases[] = {
         {"a record one byte over the limit",
-         "Log<EOH>\n<CALL:4>Q1AB <EOR>\n" + recordOfBytes("Q2CD", LineFile::maxLineLength + 1) +
+         "Log<EOH>\n<CALL:4>Q1AB <EOR>\n" + recordOfBytes("Q2CD", LineFile::maxRecordLength + 1) +
              "\n<CALL:4>Q1AB <MODE:2>CW <EOR>\n",
          "Log<EOH>\r\n<CALL:4>Q1AB <EOR>\r\n"},
-        {"a header over the limit, within the first 64 KiB",
-         repeated("Exported by a logger: a line of header text, of which there are many.\n", 500) +
+        {"a header over the limit",
+         "<ADIF_VER:5>3.1.4\n" +
+             repeated("Exported by a logger: a line of header text, of which there are many.\n",
+                      15000) +
              "<EOH>\n<CALL:4>Q1AB <EOR>\n",
          ""},
     };

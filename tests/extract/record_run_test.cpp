@@ -1,7 +1,7 @@
 // Whole runs over logs read as records, for what the exported-log fixtures do not show: the
-// length limits of a header and a record, the data end, lengths past it, a run whose list is
-// empty, and --lines. Each job runs with blocks of several sizes, so that every tag and line
-// end falls on a block boundary somewhere.
+// length limits of a header and a record (and of a Cabrillo line), the data end, lengths past it, a
+// run whose list is empty, and --lines. Each job runs with blocks of several sizes, so that every
+// tag and line end falls on a block boundary somewhere.
 #include "extract/extraction_run.h"
 #include "files/line_file.h"
 #include "files/line_file_error.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t limit = LineFile::maxLineLength;
+constexpr std::size_t limit = LineFile::maxRecordLength;
 
 // A record of exactly `bytes` bytes from its `<` to the `>` of its <EOR>.
 std::string recordOf(const std::string& call, std::size_t bytes) {
@@ -26,6 +26,13 @@ std::string recordOf(const std::string& call, std::size_t bytes) {
     data -= length.size() - 1;
     length = std::to_string(data);
     return start + length + ">" + std::string(data, 'c') + end;
+}
+
+// A header of exactly `bytes` bytes that starts with a field and ends with <EOH>.
+std::string headerOf(std::size_t bytes) {
+    const std::string start = "<ADIF_VER:5>3.1.4 ";
+    const std::string end = "<EOH>";
+    return start + std::string(bytes - start.size() - end.size(), 'h') + end;
 }
 
 struct RunCase {
@@ -53,10 +60,10 @@ const RunCase cases[] = {
     {"RecordOverTheLimitStopsTheRun",
      "<CALL:4>Q1AB<EOR>" + recordOf("Q2CD", limit + 1) + "<CALL:4>Q2CD<EOR>", "Q1AB\nQ2CD\n", false,
      false, "<CALL:4>Q1AB<EOR>\r\n", true},
-    {"HeaderAtTheLimit", std::string(limit - 5, 'h') + "<EOH><CALL:4>Q1AB<EOR>", "Q1AB\n", false,
-     false, std::string(limit - 5, 'h') + "<EOH>\r\n<CALL:4>Q1AB<EOR>\r\n", false},
-    {"HeaderOverTheLimitWritesNothing", std::string(limit - 4, 'h') + "<EOH><CALL:4>Q1AB<EOR>",
-     "Q1AB\n", false, false, "", true},
+    {"HeaderAtTheLimit", headerOf(limit) + "<CALL:4>Q1AB<EOR>", "Q1AB\n", false, false,
+     headerOf(limit) + "\r\n<CALL:4>Q1AB<EOR>\r\n", false},
+    {"HeaderOverTheLimitWritesNothing", headerOf(limit + 1) + "<CALL:4>Q1AB<EOR>", "Q1AB\n", false,
+     false, "", true},
     {"ManyRecordsOnOneLine",
      [] {
          std::string line;
@@ -68,16 +75,16 @@ const RunCase cases[] = {
      "Q7AB\n", true, false, "<CALL:4>Q7AB<EOR>\r\n", false},
     {"DataEndsAtByte26", "<CALL:4>Q1AB<EOR>\x1A<CALL:4>Q1AB<EOR>", "Q1AB\n", false, false,
      "<CALL:4>Q1AB<EOR>\r\n", false},
-    {"LengthPastTheEndTakesWhatIsThere", "<CALL:4>Q1AB<EOR><CALL:4>Q1AB<NAME:40>Jo\r\n", "Q1AB\n",
-     false, false, "<CALL:4>Q1AB<EOR>\r\n<CALL:4>Q1AB<NAME:40>Jo\r\n\r\n", false},
+    {"LengthPastTheEndTakesWhatIsThere", "<CALL:4>Q1AB<EOR><CALL:4>Q1AB<NAME:40:S>Jo\r\n", "Q1AB\n",
+     false, false, "<CALL:4>Q1AB<EOR>\r\n<CALL:4>Q1AB<NAME:4:S>Jo\r\n<EOR>\r\n", false},
     {"EndOfRecordAloneIsNoRecord", "<EOR>\n<EOR><CALL:4>Q1AB<EOR><EOR>", "Q1AB\n", false, false,
      "<CALL:4>Q1AB<EOR>\r\n", false},
     {"HeaderThatStartsWithATag", "<ADIF_VER:5>3.1.4<EOH>\n<CALL:4>Q1AB<EOR>", "Q1AB\n", false,
      false, "<ADIF_VER:5>3.1.4<EOH>\r\n<CALL:4>Q1AB<EOR>\r\n", false},
     {"MarkAndBlankLinesBeforeTheFirstRecord", "\xEF\xBB\xBF\r\n\r\n<CALL:4>Q1AB<EOR>", "Q1AB\n",
      false, false, "<CALL:4>Q1AB<EOR>\r\n", false},
-    {"BlankLinesLongerThanARecordBeforeTheFirst",
-     std::string(2 * limit, '\n') + "<CALL:4>Q1AB<EOR>", "Q1AB\n", false, false,
+    {"BlankLinesLongerThanALineBeforeTheFirst",
+     std::string(2 * LineFile::maxLineLength, '\n') + "<CALL:4>Q1AB<EOR>", "Q1AB\n", false, false,
      "<CALL:4>Q1AB<EOR>\r\n", false},
     {"EmptyListGetsTheHeader", header + "\n<CALL:4>Q1AB<EOR>\n", "", false, false,
      "Exported\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n", false},
@@ -110,7 +117,8 @@ const RunCase cases[] = {
              return lines;
          }(),
      false},
-    {"CabrilloLineOverTheLimit", cabrillo + std::string(limit + 1, 'x'), "Q1AB\n", false, false,
+    {"CabrilloLineOverTheLimit", cabrillo + std::string(LineFile::maxLineLength + 1, 'x'), "Q1AB\n",
+     false, false,
      "START-OF-LOG: 3.0\r\nCALLSIGN: Q9ZZ\r\nQSO: 14025 CW 2024-11-23 0000 Q9ZZ 599 Q1AB 599\r\n",
      true},
     {"LinesAsAsked", header + "\n<CALL:4>Q1AB<EOR>\n<CALL:5>Q1ABC<EOR>\n", "Q1AB\n", false, true,

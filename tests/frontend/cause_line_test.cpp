@@ -148,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         CauseCase{"LongListLine", longLine(list, "members.txt", 12345),
                   "Line 12,345 of members.txt is longer than 32,750 bytes."},
         CauseCase{"LongAdifRecord", longRecord(17),
-                  "The record on line 17 of log.adi is longer "
-                  "than 32,750 bytes."},
+                  "The record on line 17 of log.adi is longer than 1,048,576 bytes."},
         CauseCase{"ScratchFile", scratchFile("the file ended early"),
                   "Cannot read a temporary file: the file ended early."},
         CauseCase{"LongLineOfAnUnknownNumber", longLine(log, "log.txt", 0),

@@ -1,35 +1,34 @@
 // The ADIF reader over arbitrary bytes, read in blocks of every size, held to a plain reading
-// of the whole log at once: the same header, the same records with the same CALL, MODE and
-// SUBMODE values, and a failure exactly where a header or record runs over the length limit.
-// Every record written is a byte range of the log with its line ends outside field data
-// rewritten, nothing else changed.
+// of the whole log at once with a tag reader and a line-end writer of its own: the same header,
+// the same records with the same texts and written bytes, and a failure exactly where a header
+// or record runs over the length limit.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "files/line_ends.h"
 #include "files/line_file_error.h"
 #include "fuzz_support.h"
 #include "logs/adif_reader.h"
-#include "logs/adif_syntax.h"
 #include "logs/log_format.h"
-#include "logs/record_text.h"
 
 namespace {
 
-using AdifSyntax::Tag;
-using AdifSyntax::TagKind;
-
-constexpr std::size_t limit = LineFile::maxLineLength;
+constexpr std::size_t limit = LineFile::maxRecordLength;
 constexpr std::size_t none = std::string::npos;
 
 struct Record {
     std::string written;
     std::vector<std::string> calls;
     std::vector<std::string> modes;
+    std::string band;
+    std::string freq;
+    std::string date;
+
+    bool operator==(const Record&) const = default;
 };
 
 struct Reading {
@@ -38,103 +37,242 @@ struct Reading {
     bool failed = false;
 };
 
-// A tag of the whole log: one that the log's end cuts short is text.
-Tag tagAt(const std::string& log, std::size_t at) {
-    Tag tag = AdifSyntax::readTag(log, at);
-    if (tag.kind == TagKind::incomplete) {
-        tag.kind = TagKind::notATag;
+bool isNameByte(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
     }
-    return tag;
-}
-
-std::size_t dataEnd(const std::string& log, const Tag& tag) {
-    return static_cast<std::size_t>(std::min<std::uint64_t>(log.size(), tag.end + tag.dataLength));
-}
-
-// Where the tokens after a tag that is no specifier go on.
-std::size_t after(const Tag& tag, std::size_t at) {
-    return tag.kind == TagKind::notATag ? at + 1 : tag.end;
-}
-
-std::string rewritten(const std::string& log, std::size_t from, std::size_t to) {
-    std::string out;
-    AdifSyntax::appendWithLineEnds(out, std::string_view(log).substr(from, to - from));
     return out;
 }
 
-// The header: from the first tag of a log that starts with one, if an <EOH> comes before the
-// first <EOR>; else from the first byte to the first <EOH>. Returns where records start, or
-// none when the header runs over the limit.
-std::size_t readHeader(const std::string& log, Reading& reading) {
-    std::size_t first = afterByteOrderMark(log);
-    while (first < log.size() && (isBlank(log[first]) || isLineEnd(log[first]))) {
+// A tag read from its `<` within the bytes: <NAME>, or a field <NAME:LEN> or <NAME:LEN:T>. A tag
+// that the bytes end before it closes, or longer than the limit, is text.
+struct Tag {
+    enum Kind { text, field, endOfRecord, endOfHeader, other } kind = text;
+    std::size_t end = 0;
+    std::string name;
+    std::uint64_t length = 0;
+    std::string type; // ":T", or empty
+};
+
+Tag tagIn(std::string_view bytes, std::size_t at) {
+    const auto nameEnd = [&](std::size_t i) {
+        while (i < bytes.size() && isNameByte(bytes[i])) {
+            ++i;
+        }
+        return i;
+    };
+    Tag tag;
+    std::size_t i = nameEnd(at + 1);
+    if (i == at + 1 || i == bytes.size() || (bytes[i] != '>' && bytes[i] != ':')) {
+        return {};
+    }
+    tag.name = upper(bytes.substr(at + 1, i - at - 1));
+    if (bytes[i] == '>') {
+        tag.kind = tag.name == "EOR"   ? Tag::endOfRecord
+                   : tag.name == "EOH" ? Tag::endOfHeader
+                                       : Tag::other;
+    } else {
+        const std::size_t digits = ++i;
+        for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
+            tag.length =
+                std::min<std::uint64_t>(std::uint64_t{1} << 48, tag.length * 10 + (bytes[i] - '0'));
+        }
+        if (i == digits) {
+            return {};
+        }
+        if (i < bytes.size() && bytes[i] == ':') {
+            const std::size_t type = nameEnd(i + 1);
+            if (type == i + 1) {
+                return {};
+            }
+            tag.type = bytes.substr(i, type - i);
+            i = type;
+        }
+        if (i == bytes.size() || bytes[i] != '>') {
+            return {};
+        }
+        tag.kind = Tag::field;
+    }
+    tag.end = i + 1;
+    return tag.end - at > limit ? Tag{} : tag;
+}
+
+bool isAdifTag(const Tag& tag) {
+    return tag.kind == Tag::field || tag.kind == Tag::endOfRecord || tag.kind == Tag::endOfHeader;
+}
+
+std::size_t dataEnd(std::string_view bytes, const Tag& tag) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), tag.end + tag.length));
+}
+
+// Where the text goes on after a tag that is not a field.
+std::size_t after(const Tag& tag, std::size_t at) {
+    return tag.kind == Tag::text ? at + 1 : tag.end;
+}
+
+// Line ends outside field data as CR LF, the data as it is.
+std::string written(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes[i] == '<') {
+            const Tag tag = tagIn(bytes, i);
+            if (tag.kind == Tag::field) {
+                out.append(bytes.substr(i, dataEnd(bytes, tag) - i));
+                i = dataEnd(bytes, tag);
+                continue;
+            }
+        }
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            i += bytes.substr(i, 2) == "\r\n" ? 2 : 1;
+            out += "\r\n";
+        } else {
+            out += bytes[i++];
+        }
+    }
+    return out;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && space(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && space(text.back())) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+// The first tag at or after `from` in the bytes for which `stop` holds, fields passed over by
+// their lengths: its `<`, or none.
+template <typename Stop> std::size_t findTag(std::string_view bytes, std::size_t from, Stop stop) {
+    for (std::size_t at = bytes.find('<', from); at != none;) {
+        const Tag tag = tagIn(bytes, at);
+        if (stop(tag)) {
+            return at;
+        }
+        if (tag.kind == Tag::field && tag.length > bytes.size() - tag.end) {
+            return none; // its data runs past the bytes
+        }
+        at = bytes.find('<', tag.kind == Tag::field ? dataEnd(bytes, tag) : after(tag, at));
+    }
+    return none;
+}
+
+// The header and where records start; none when the header runs over the limit. A log that
+// starts with a tag (after a byte-order mark, blanks and line ends, within the first 64 KiB)
+// has a header only when an <EOH> comes before the first <EOR>. Any other log's header ends at
+// an <EOH> within its first 64 KiB, or without one is the text before its first tag, ended with
+// <EOH> in the output.
+std::size_t readHeader(std::string_view log, Reading& reading) {
+    const std::string_view start = log.substr(0, formatBytes);
+    const std::size_t from = start.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    std::size_t text = from;
+    while (text < start.size() && (start[text] == ' ' || start[text] == '\t' ||
+                                   start[text] == '\r' || start[text] == '\n')) {
+        ++text;
+    }
+    if (text < start.size() && start[text] == '<' && isAdifTag(tagIn(start, text))) {
+        const std::size_t end = findTag(log, text, [](const Tag& tag) {
+            return tag.kind == Tag::endOfHeader || tag.kind == Tag::endOfRecord;
+        });
+        if (end == none || tagIn(log, end).kind == Tag::endOfRecord) {
+            return text;
+        }
+        const std::size_t headerEnd = tagIn(log, end).end;
+        if (headerEnd - text > limit) {
+            return none;
+        }
+        reading.header = written(log.substr(text, headerEnd - text));
+        return headerEnd;
+    }
+    const std::size_t end =
+        findTag(start, from, [](const Tag& tag) { return tag.kind == Tag::endOfHeader; });
+    if (end != none) {
+        const std::size_t headerEnd = tagIn(start, end).end;
+        reading.header = written(log.substr(from, headerEnd - from));
+        return headerEnd;
+    }
+    std::size_t first = from;
+    while (first < start.size() && !(start[first] == '<' && isAdifTag(tagIn(start, first)))) {
         ++first;
     }
-    const bool startsWithTag = first < log.size() && log[first] == '<';
-    const std::size_t start = startsWithTag ? first : 0;
-    if (!startsWithTag && first > limit && first < log.size()) {
-        return none;
-    }
-    for (std::size_t at = log.find('<', start); at != none;) {
-        const Tag tag = tagAt(log, at);
-        if (tag.kind == TagKind::endOfHeader) {
+    reading.header = written(trimmed(log.substr(from, first - from))) + "\r\n<EOH>";
+    return first;
+}
+
+// The record whose first field is at `start`: up to its <EOR>, or to the end of its last field's
+// data at the data end (written with the length of the data that field has, and <EOR>). Fields
+// that end at an <EOH> are a header and no record. Returns where reading goes on, or none when
+// the record runs over the limit; at the data end, all that is left counts.
+std::size_t readRecord(std::string_view log, std::size_t start, Reading& reading) {
+    Record record;
+    std::vector<std::string> seen;
+    std::optional<std::string> mode;
+    std::optional<std::string> submode;
+    std::size_t fieldsEnd = start;
+    std::size_t lastTag = start;
+    Tag last;
+    std::size_t goesOn = log.size();
+    for (std::size_t at = start; at != none;) {
+        const Tag tag = tagIn(log, at);
+        if (tag.kind == Tag::endOfRecord || tag.kind == Tag::endOfHeader) {
             if (tag.end - start > limit) {
                 return none;
             }
-            reading.header = rewritten(log, start, tag.end);
-            return tag.end;
+            if (tag.kind == Tag::endOfHeader) {
+                return tag.end;
+            }
+            record.written = written(log.substr(start, tag.end - start));
+            fieldsEnd = none;
+            goesOn = tag.end;
+            break;
         }
-        if (tag.kind == TagKind::endOfRecord && startsWithTag) {
-            return start;
+        if (tag.kind != Tag::field) {
+            at = log.find('<', after(tag, at));
+            continue;
         }
-        at = log.find('<', tag.kind == TagKind::specifier ? dataEnd(log, tag) : after(tag, at));
+        const std::string value = trimmed(log.substr(tag.end, dataEnd(log, tag) - tag.end));
+        if (std::find(seen.begin(), seen.end(), tag.name) == seen.end()) {
+            seen.push_back(tag.name);
+            if (tag.name == "CALL") {
+                record.calls.push_back(value);
+            } else if (tag.name == "MODE") {
+                mode = value;
+            } else if (tag.name == "SUBMODE") {
+                submode = value;
+            } else if (tag.name == "BAND") {
+                record.band = value;
+            } else if (tag.name == "FREQ") {
+                record.freq = value;
+            } else if (tag.name == "QSO_DATE") {
+                record.date = value;
+            }
+        }
+        lastTag = at;
+        last = tag;
+        fieldsEnd = dataEnd(log, tag);
+        at = log.find('<', fieldsEnd);
     }
-    return log.size() - start > limit ? none : start;
-}
-
-// The record whose first specifier is at `start`; returns where reading goes on, or none when
-// the record runs over the limit. A record that reaches the data end without <EOR> ends at its
-// last field's data; all that it held to the data end counts against the limit.
-std::size_t readRecord(const std::string& log, std::size_t start, Reading& reading) {
-    std::optional<std::string> call;
-    std::optional<std::string> mode;
-    std::optional<std::string> submode;
-    std::size_t recordEnd = none;
-    for (std::size_t at = start; recordEnd == none;) {
-        const Tag tag = tagAt(log, at); // a specifier
-        const std::size_t end = dataEnd(log, tag);
-        const std::string value(trimBlanks(std::string_view(log).substr(tag.end, end - tag.end)));
-        for (auto [name, field] :
-             {std::pair{"CALL", &call}, {"MODE", &mode}, {"SUBMODE", &submode}}) {
-            if (AdifSyntax::isName(tag.name, name) && !*field) {
-                *field = value;
-            }
+    if (fieldsEnd != none) {
+        if (log.size() - start > limit) {
+            return none;
         }
-        // Text and tags up to the next specifier or the <EOR>.
-        for (at = log.find('<', end); at != none;) {
-            const Tag next = tagAt(log, at);
-            if (next.kind == TagKind::specifier) {
-                break;
-            }
-            if (next.kind == TagKind::endOfRecord) {
-                recordEnd = next.end;
-                break;
-            }
-            at = log.find('<', after(next, at));
-        }
-        if (at == none) {
-            if (log.size() - start > limit) {
-                return none;
-            }
-            recordEnd = end;
-        }
-    }
-    if (recordEnd - start > limit) {
-        return none;
-    }
-    Record record{rewritten(log, start, recordEnd), {}, {}};
-    if (call) {
-        record.calls.push_back(*call);
+        const std::size_t data = fieldsEnd - last.end;
+        const bool cut = data < last.length;
+        record.written = written(log.substr(start, (cut ? lastTag : fieldsEnd) - start)) +
+                         (cut ? "<" + std::string(log.substr(lastTag + 1, last.name.size())) + ":" +
+                                    std::to_string(data) + last.type + ">" +
+                                    std::string(log.substr(last.end, data))
+                              : "") +
+                         "<EOR>";
     }
     for (const auto& value : {mode, submode}) {
         if (value) {
@@ -142,19 +280,17 @@ std::size_t readRecord(const std::string& log, std::size_t start, Reading& readi
         }
     }
     reading.records.push_back(record);
-    return recordEnd;
+    return goesOn;
 }
 
-Reading readWhole(const std::string& log) {
+Reading readWhole(std::string_view log) {
     Reading reading;
     std::size_t at = readHeader(log, reading);
     reading.failed = at == none;
     while (at != none && (at = log.find('<', at)) != none) {
-        const Tag tag = tagAt(log, at);
-        at = tag.kind == TagKind::specifier ? readRecord(log, at, reading) : after(tag, at);
-        if (at == none) {
-            reading.failed = true;
-        }
+        const Tag tag = tagIn(log, at);
+        at = tag.kind == Tag::field ? readRecord(log, at, reading) : after(tag, at);
+        reading.failed = at == none;
     }
     return reading;
 }
@@ -167,20 +303,18 @@ Reading readInBlocks(const std::string& path, std::size_t blockSize) {
     try {
         reader.readHeader([&](std::string_view line) { reading.header = std::string(line); },
                           [] {});
-        while (const LogRecord* record = reader.next()) {
+        while (const LogRecord* record = reader.next([] {})) {
             reading.records.push_back({std::string(reader.written()),
                                        {record->calls.begin(), record->calls.end()},
-                                       {record->modes.begin(), record->modes.end()}});
+                                       {record->modes.begin(), record->modes.end()},
+                                       std::string(record->band),
+                                       std::string(record->freq),
+                                       std::string(record->date)});
         }
     } catch (const LineFileError&) {
         reading.failed = true;
     }
     return reading;
-}
-
-std::string withoutLineEnds(std::string text) {
-    std::erase_if(text, isLineEnd);
-    return text;
 }
 
 } // namespace
@@ -190,26 +324,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t blockChoice = input.byte();
     const bool longRecords = (input.byte() & 1) != 0;
     const std::string bytes = longRecords ? input.runs() : input.rest();
-    const std::string log = bytes.substr(0, bytes.find(endOfDataMark));
-    // The program reads a log with the ADIF reader only when its start tells it is one: a log
-    // that starts with a `<` of no well-formed tag is read as lines.
+    const std::string log = bytes.substr(0, bytes.find('\x1A'));
+    // The program reads a log with the ADIF reader only when its start tells it is one.
     if (recognizeLogFormat(log) != LogFormat::adif) {
         return 0;
     }
-
     const Reading expected = readWhole(log);
     const Reading got =
         readInBlocks(scratchFile("log.adi", bytes), blockSizeFrom(blockChoice, longRecords));
     FUZZ_CHECK(got.failed == expected.failed);
     FUZZ_CHECK(got.header == expected.header);
-    FUZZ_CHECK(got.records.size() == expected.records.size());
-    for (std::size_t i = 0; i < got.records.size(); ++i) {
-        const Record& record = got.records[i];
-        FUZZ_CHECK(record.written == expected.records[i].written);
-        FUZZ_CHECK(record.calls == expected.records[i].calls);
-        FUZZ_CHECK(record.modes == expected.records[i].modes);
-        // Nothing but line ends changed: the bytes between them are the log's, in order.
-        FUZZ_CHECK(withoutLineEnds(log).find(withoutLineEnds(record.written)) != none);
-    }
+    FUZZ_CHECK(got.records == expected.records);
     return 0;
 }

@@ -34,10 +34,17 @@ const Start starts[] = {
     {"HeaderEndAfterAFieldHoldingOne", "Header <PROGRAMID:5><EOH> <eoh>", LogFormat::adif},
     {"HeaderEndPastTheFirst64KiB", std::string(formatBytes - 4, 'x') + "<EOH>", LogFormat::lines},
     {"HeaderEndJustWithin", std::string(formatBytes - 5, 'x') + "<EOH>", LogFormat::adif},
-    {"TagWithoutLengthFirst", "<APP_LOTW_EOF>\n<CALL:4>Q1AB<EOR>", LogFormat::lines},
+    {"TagWithoutLengthFirst", "<APP_LOTW_EOF>\n<CALL:4>Q1AB<EOR>", LogFormat::adif},
+    {"TextThenACallAndAnEndOfRecord", "Exported log\r\n<MODE:2>CW<call:4>Q1AB\r\n<eor>",
+     LogFormat::adif},
+    {"TextThenACallWithoutAnEndOfRecord", "Q1AB <CALL:4>Q1AB 599", LogFormat::lines},
+    {"TextThenAnEndOfRecordWithoutACall", "Notes <MODE:2>CW <EOR>", LogFormat::lines},
+    {"CallInAFieldsDataIsNoCall", "Notes <NOTES:12><CALL:4>Q1AB <EOR>", LogFormat::lines},
+    {"EndOfRecordPastTheFirst64KiB",
+     "Log <CALL:4>Q1AB" + std::string(formatBytes - 20, 'x') + "<EOR>", LogFormat::lines},
     {"MalformedFirstTag", "<CALL:x>Q1AB<EOR>", LogFormat::lines},
     {"FirstTagCutShort", "<CALL:4", LogFormat::lines},
-    {"AngleTextFirst", "<Q1AB worked> <EOH>", LogFormat::lines},
+    {"AngleTextFirst", "<Q1AB worked> <EOH>", LogFormat::adif},
     {"Cabrillo", "START-OF-LOG: 3.0\r\nQSO: 14025 CW 2024-11-23 0000 Q9ZZ 599 Q1AB 599\r\n",
      LogFormat::cabrillo},
     {"CabrilloAnyCaseAfterBlankLines", "\xEF\xBB\xBF\r\n  \r\n\tstart-of-log:3.0\n",
@@ -123,8 +130,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Tags, ::testing::ValuesIn(tags),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdifSyntax, ATagLongerThanARecordMayBeIsNoTag) {
-    const std::string longName = "<" + std::string(LineFile::maxLineLength + 1, 'A') + ">";
-    EXPECT_EQ(AdifSyntax::readTag(longName, 0).kind, TagKind::notATag);
+    const std::string longest = "<" + std::string(LineFile::maxRecordLength - 2, 'A') + ">";
+    EXPECT_EQ(AdifSyntax::readTag(longest, 0).kind, TagKind::otherTag);
+    const std::string longer = "<" + std::string(LineFile::maxRecordLength - 1, 'A') + ">";
+    EXPECT_EQ(AdifSyntax::readTag(longer, 0).kind, TagKind::notATag);
 }
 
 // Names and lengths are read eight bytes at a time where they can be: every byte value, at every

@@ -46,7 +46,7 @@ std::vector<Texts> readRecords(const std::string& path, std::size_t block) {
         return records;
     }
     reader->readHeader([](std::string_view) {}, [] {});
-    while (const LogRecord* record = reader->next()) {
+    while (const LogRecord* record = reader->next([] {})) {
         records.push_back({{record->calls.begin(), record->calls.end()},
                            {record->modes.begin(), record->modes.end()},
                            std::string(record->band),
