@@ -38,6 +38,9 @@ class RunObserver {
 
     // Once, after the list, the log and the output are open, before the first member.
     virtual void runStarted(std::string_view logName, std::string_view outName) = 0;
+    // Right after runStarted, when the list's members are counted before the first is taken
+    // (a roster): how many there are.
+    virtual void membersKnown(std::uint64_t /*members*/) {}
     // Per member, right after its list line was read and trimmed: the member and the lines
     // written before its scan.
     virtual void memberTaken(std::string_view member, std::uint64_t linesWritten) = 0;

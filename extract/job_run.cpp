@@ -39,6 +39,9 @@ JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
         outputPath_ = usableFileName(job.outName).value_or(job.outName);
     }
     report_.runStarted(job.logName, job.outName);
+    if (const Roster* roster = members_->roster()) {
+        report_.membersKnown(roster->members());
+    }
 }
 
 void JobRun::openLog(LineFile& log) const {

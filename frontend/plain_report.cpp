@@ -23,6 +23,10 @@ void PlainReport::runStarted(std::string_view logName, std::string_view) {
     checkBreak();
 }
 
+void PlainReport::membersKnown(std::uint64_t members) {
+    knownMembers_ = members;
+}
+
 void PlainReport::memberTaken(std::string_view, std::uint64_t linesWritten) {
     linesWritten_ = linesWritten;
     checkBreak();
@@ -75,7 +79,8 @@ void PlainReport::drawWhenDue() {
         return;
     }
     nextDraw_ = now + redrawMs;
-    const std::string text = progressText(membersDone_, expectedMembers_, linesWritten_);
+    const std::string text =
+        progressText(membersDone_, expectedMembers_, linesWritten_, knownMembers_);
     // Blanks over the tail of a longer line drawn before.
     const std::size_t blanks = drawnWidth_ > text.size() ? drawnWidth_ - text.size() : 0;
     progress_("\r" + text + std::string(blanks, ' '));
@@ -83,13 +88,13 @@ void PlainReport::drawWhenDue() {
 }
 
 std::string progressText(std::uint64_t membersDone, float expectedMembers,
-                         std::uint64_t linesWritten) {
-    const auto total = std::max<std::uint64_t>(
-        membersDone, static_cast<std::uint64_t>(std::ceil(std::max(expectedMembers, 0.0F))));
+                         std::uint64_t linesWritten, std::optional<std::uint64_t> knownMembers) {
+    const auto estimate = static_cast<std::uint64_t>(std::ceil(std::max(expectedMembers, 0.0F)));
+    const auto total = std::max<std::uint64_t>(membersDone, knownMembers.value_or(estimate));
     const std::uint64_t done = membersDone > 0 ? membersDone - 1 : 0; // the last is in work
     const std::uint64_t percent =
         std::min<std::uint64_t>(99, done * 100 / std::max<std::uint64_t>(total, 1));
-    return "member " + std::to_string(membersDone) + " of about " + std::to_string(total) + " (" +
-           std::to_string(percent) + "%), " + std::to_string(linesWritten) +
-           (linesWritten == 1 ? " record found" : " records found");
+    return "member " + std::to_string(membersDone) + (knownMembers ? " of " : " of about ") +
+           std::to_string(total) + " (" + std::to_string(percent) + "%), " +
+           std::to_string(linesWritten) + (linesWritten == 1 ? " record found" : " records found");
 }

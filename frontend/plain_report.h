@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ class PlainReport : public RunObserver {
     PlainReport(const ExtractionJob& job, Writer progress, Clock now);
 
     void runStarted(std::string_view logName, std::string_view outName) override;
+    void membersKnown(std::uint64_t members) override;
     void memberTaken(std::string_view member, std::uint64_t linesWritten) override;
     void memberCounted(std::uint64_t listLinesRead, float expectedLines) override;
     void runFinished(const RunCount& count) override;
@@ -43,11 +45,14 @@ class PlainReport : public RunObserver {
     std::size_t drawnWidth_ = 0; // of the progress line on the terminal; 0: none drawn
     std::uint64_t membersDone_ = 0;
     float expectedMembers_ = 0;
+    std::optional<std::uint64_t> knownMembers_;
     std::uint64_t linesWritten_ = 0;
     std::vector<std::string> finalLines_;
 };
 
-// The progress line: "12 of about 40 members (30%), 83 records found". A run that has passed
-// its estimate stands at 99% until it ends.
+// The progress line: "member 12 of about 40 (27%), 83 records found", the member in work of the
+// list's estimate; of the members' number where it is known ("member 3 of 4 (50%), ..."). A run
+// that has passed its estimate stands at 99% until it ends.
 std::string progressText(std::uint64_t membersDone, float expectedMembers,
-                         std::uint64_t linesWritten);
+                         std::uint64_t linesWritten,
+                         std::optional<std::uint64_t> knownMembers = std::nullopt);

@@ -69,6 +69,16 @@ TEST_F(ExtractionRunTest, ReportsEachStepWithItsCountsInOrder) {
     EXPECT_EQ(output(), "Q1AB 599 CW\r\nQ1AB 579 SSB\r\nQ2CD 599\r\n");
 }
 
+// A roster's members are counted before the first is taken; a plain list's are not (above).
+TEST_F(ExtractionRunTest, ARostersMembersAreReportedBeforeTheFirst) {
+    writeInputs("Q1AB 599 CW\r\nQ3EF 599\r\n", "nr;call\r\n1;Q1AB\r\n2;Q2CD\r\n1;Q3EF\r\n");
+    runExtraction(job, &observer);
+    ASSERT_GE(observer.trace.size(), 3U);
+    EXPECT_EQ(observer.trace[0], started());
+    EXPECT_EQ(observer.trace[1], "known 2");
+    EXPECT_EQ(observer.trace[2], RecordingObserver::taken("Q1AB", 0));
+}
+
 TEST_F(ExtractionRunTest, WritesAllRecordsOrTheFirstPerMemberInListOrder) {
     const std::string log = "Q1AB 599 CW  \t\n"
                             "Q1ABC 599 CW\r"

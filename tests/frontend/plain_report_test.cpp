@@ -1,6 +1,7 @@
 #include "frontend/plain_report.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct TextCase {
     float expectedMembers;
     std::uint64_t linesWritten;
     const char* text;
+    std::optional<std::uint64_t> known = std::nullopt;
 };
 
 TEST(ProgressText, MembersEstimatePercentageAndRecords) {
@@ -24,9 +26,12 @@ TEST(ProgressText, MembersEstimatePercentageAndRecords) {
         {45, 40.0F, 7, "member 45 of about 45 (97%), 7 records found"},
         {1000, 10.0F, 7, "member 1000 of about 1000 (99%), 7 records found"},
         {1, 0.0F, 0, "member 1 of about 1 (0%), 0 records found"},
+        // A roster's members are known: its number stands, whatever the estimate.
+        {3, 5.06F, 10, "member 3 of 4 (50%), 10 records found", 4},
+        {4, 5.06F, 10, "member 4 of 4 (75%), 10 records found", 4},
     };
     for (const TextCase& c : cases) {
-        EXPECT_EQ(progressText(c.membersDone, c.expectedMembers, c.linesWritten), c.text);
+        EXPECT_EQ(progressText(c.membersDone, c.expectedMembers, c.linesWritten, c.known), c.text);
     }
 }
 
