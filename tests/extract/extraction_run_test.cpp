@@ -69,14 +69,28 @@ TEST_F(ExtractionRunTest, ReportsEachStepWithItsCountsInOrder) {
     EXPECT_EQ(output(), "Q1AB 599 CW\r\nQ1AB 579 SSB\r\nQ2CD 599\r\n");
 }
 
-// A roster's members are counted before the first is taken; a plain list's are not (above).
+// A roster's members are counted before the first is taken; a plain list's are not.
 TEST_F(ExtractionRunTest, ARostersMembersAreReportedBeforeTheFirst) {
-    writeInputs("Q1AB 599 CW\r\nQ3EF 599\r\n", "nr;call\r\n1;Q1AB\r\n2;Q2CD\r\n1;Q3EF\r\n");
-    runExtraction(job, &observer);
-    ASSERT_GE(observer.trace.size(), 3U);
-    EXPECT_EQ(observer.trace[0], started());
-    EXPECT_EQ(observer.trace[1], "known 2");
-    EXPECT_EQ(observer.trace[2], RecordingObserver::taken("Q1AB", 0));
+    struct CountingObserver : RecordingObserver {
+        void membersKnown(std::uint64_t members) override {
+            trace.push_back("known " + std::to_string(members));
+        }
+    };
+    const struct {
+        const char* list;
+        Trace start;
+    } cases[] = {
+        {"nr;call\r\n1;Q1AB\r\n2;Q2CD\r\n1;Q3EF\r\n",
+         {started(), "known 2", RecordingObserver::taken("Q1AB", 0)}},
+        {"Q1AB\r\nQ2CD\r\n", {started(), RecordingObserver::taken("Q1AB", 0)}},
+    };
+    for (const auto& c : cases) {
+        writeInputs("Q1AB 599 CW\r\nQ3EF 599\r\n", c.list);
+        CountingObserver counting;
+        runExtraction(job, &counting);
+        counting.trace.resize(c.start.size());
+        EXPECT_EQ(counting.trace, c.start) << c.list;
+    }
 }
 
 TEST_F(ExtractionRunTest, WritesAllRecordsOrTheFirstPerMemberInListOrder) {

@@ -22,9 +22,6 @@ class RecordingObserver : public RunObserver {
     void runStarted(std::string_view logName, std::string_view outName) override {
         trace.push_back(started(logName, outName));
     }
-    void membersKnown(std::uint64_t members) override {
-        trace.push_back("known " + std::to_string(members));
-    }
     void memberTaken(std::string_view member, std::uint64_t linesWritten) override {
         trace.push_back(taken(member, linesWritten));
     }
