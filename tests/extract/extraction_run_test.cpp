@@ -50,6 +50,30 @@ class ExtractionRunTest : public ::testing::Test {
     }
     std::string started() const { return RecordingObserver::started(job.logName, job.outName); }
     std::string output() const { return dir.read("out.txt"); }
+
+    // For the log read as records and as lines: the failure, the log's, comes before the run
+    // screen, no output is created, and an earlier one is left as it was.
+    void expectFailureBeforeTheOutput(const std::string& log, FileOperation operation) {
+        dir.write("list.txt", "Q1AB\r\n");
+        job.logName = log;
+        for (const bool asLines : {false, true}) {
+            SCOPED_TRACE(asLines ? "as lines" : "as records");
+            job.logsAsLines = asLines;
+            std::filesystem::remove(dir.path("out.txt"));
+            try {
+                runExtraction(job, &observer);
+                ADD_FAILURE() << "the run did not fail";
+            } catch (const LineFileError& failure) {
+                EXPECT_EQ(failure.cause().role, FileRole::log);
+                EXPECT_EQ(failure.cause().operation, operation);
+            }
+            EXPECT_EQ(observer.trace, Trace{});
+            EXPECT_FALSE(dir.exists("out.txt"));
+            dir.write("out.txt", "old output\r\n");
+            EXPECT_THROW(runExtraction(job, &observer), LineFileError);
+            EXPECT_EQ(output(), "old output\r\n");
+        }
+    }
 };
 
 TEST_F(ExtractionRunTest, ReportsEachStepWithItsCountsInOrder) {
@@ -261,38 +285,14 @@ TEST_F(ExtractionRunTest, AMissingListFailsBeforeTheOutputIsTouched) {
 }
 
 // The log is opened and its first block read before the output: a log that cannot be opened,
-// or opens but cannot be read (this process's memory at address 0 gives an I/O error), leaves
-// an earlier output as it was, and creates none.
-TEST_F(ExtractionRunTest, ALogThatCannotBeReadFailsBeforeTheRunScreenAndTheOutput) {
-    const struct {
-        const char* name;
-        std::string log;
-        FileOperation operation;
-    } cases[] = {
-        {"missing", dir.path("no-log.txt"), FileOperation::opening},
-        {"unreadable", "/proc/self/mem", FileOperation::reading},
-    };
-    dir.write("list.txt", "Q1AB\r\n");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const bool asLines : {false, true}) {
-            job.logName = c.log;
-            job.logsAsLines = asLines;
-            std::filesystem::remove(dir.path("out.txt"));
-            try {
-                runExtraction(job, &observer);
-                ADD_FAILURE() << "the run did not fail";
-            } catch (const LineFileError& failure) {
-                EXPECT_EQ(failure.cause().role, FileRole::log);
-                EXPECT_EQ(failure.cause().operation, c.operation);
-            }
-            EXPECT_EQ(observer.trace, Trace{});
-            EXPECT_FALSE(dir.exists("out.txt"));
-            dir.write("out.txt", "old output\r\n");
-            EXPECT_THROW(runExtraction(job, &observer), LineFileError);
-            EXPECT_EQ(output(), "old output\r\n");
-        }
-    }
+// or opens but cannot be read, leaves an earlier output as it was, and creates none.
+TEST_F(ExtractionRunTest, AMissingLogFailsBeforeTheRunScreenAndTheOutput) {
+    expectFailureBeforeTheOutput(dir.path("no-log.txt"), FileOperation::opening);
+}
+
+// This process's memory at address 0 gives an I/O error (Unix).
+TEST_F(ExtractionRunTest, ALogThatOpensButCannotBeReadFailsBeforeTheRunScreenAndTheOutput) {
+    expectFailureBeforeTheOutput("/proc/self/mem", FileOperation::reading);
 }
 
 TEST_F(ExtractionRunTest, AFailureMidRunKeepsTheLinesWrittenBeforeIt) {

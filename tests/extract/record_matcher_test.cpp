@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -69,6 +73,34 @@ TEST(RecordMatcher, ARetiredMemberTakesNoFurtherRecords) {
     matcher.retire(3);
     matcher.match({calls, {}}, collect);
     EXPECT_EQ(accepting, std::vector<std::size_t>{3});
+}
+
+// Members that fill a hash table of a power of two exactly, and calls that share their first two
+// bytes with them but are no member: a table with no empty place left would search for them
+// for ever. The matching runs on a thread of its own, so that such a search fails the test
+// rather than hang it.
+TEST(RecordMatcher, CallsThatAreNoMemberAreAnsweredWhateverTheNumberOfMembers) {
+    for (const std::size_t count : {16, 32, 64}) {
+        SCOPED_TRACE(std::to_string(count) + " members");
+        auto texts = std::make_shared<std::vector<std::string>>();
+        for (std::size_t i = 0; i < count; ++i) {
+            texts->push_back("Q1A" + std::to_string(100 + i));
+        }
+        auto result = std::make_shared<std::promise<std::vector<std::size_t>>>();
+        std::future<std::vector<std::size_t>> accepted = result->get_future();
+        std::thread([texts, result] {
+            const std::vector<std::string_view> members(texts->begin(), texts->end());
+            RecordMatcher matcher(members, "");
+            const std::vector<std::string_view> calls = {"Q1A999", "Q1A", "Q1A100/Q1AB", "Q1A10",
+                                                         members.back()};
+            std::vector<std::size_t> accepting;
+            matcher.match({calls, {}}, [&](std::size_t member) { accepting.push_back(member); });
+            result->set_value(accepting);
+        }).detach();
+        ASSERT_EQ(accepted.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+            << "the look-up of a call that is no member never ended";
+        EXPECT_EQ(accepted.get(), (std::vector<std::size_t>{0, count - 1}));
+    }
 }
 
 } // namespace

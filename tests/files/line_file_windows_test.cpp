@@ -108,4 +108,26 @@ TEST_F(LineFileTest, ALogThatAnotherProgramWritesOpensAndTheOutputStaysRefused) 
     EXPECT_EQ(readShared(logPath), "Q1AB 599\r\nQ2CD 579\r\n");
 }
 
+// A file that another program holds open with share mode 0 (as some loggers hold their log)
+// opens for no one else: the cause says it is in use, for the log as for the output.
+TEST_F(LineFileTest, AFileThatAnotherProgramSharesWithNoOneIsInUse) {
+    const std::string path = dir.write("log.txt", "Q1AB 599\r\n");
+    const HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "writing" : "reading");
+        LineFile file(LineFile::defaultBlockSize, writing ? FileRole::output : FileRole::log);
+        try {
+            writing ? file.openForWriting(path) : file.openForReading(path);
+            ADD_FAILURE() << "the open did not fail";
+        } catch (const LineFileError& failure) {
+            EXPECT_EQ(failure.cause().problem, FileProblem::inUse);
+            EXPECT_EQ(failure.cause().operation, FileOperation::opening);
+        }
+    }
+    CloseHandle(holder);
+    EXPECT_EQ(readShared(path), "Q1AB 599\r\n");
+}
+
 } // namespace

@@ -51,9 +51,11 @@ void writeAll(const std::string& bytes) {
     }
 }
 
-TEST(StopRace, ContinuationBeforeTheStopTookEffectCancelsTheStop) {
+// One job stopped and continued at once. Returns whether the continuation came while the job
+// was still giving the terminal back (the race); either way the job must go on.
+bool stopAndContinue() {
     int jobPipe[2];
-    ASSERT_EQ(pipe(jobPipe), 0);
+    EXPECT_EQ(pipe(jobPipe), 0);
     PtyChild terminal(30, 80, [&] {
         return asJob([&] {
             setenv("LANG", "C.UTF-8", 1);
@@ -75,27 +77,40 @@ TEST(StopRace, ContinuationBeforeTheStopTookEffectCancelsTheStop) {
         });
     });
     pid_t job = 0;
-    ASSERT_EQ(read(jobPipe[0], &job, sizeof job), static_cast<ssize_t>(sizeof job));
-    ASSERT_TRUE(terminal.waitForOutput("ready"));
+    EXPECT_EQ(read(jobPipe[0], &job, sizeof job), static_cast<ssize_t>(sizeof job));
+    EXPECT_TRUE(terminal.waitForOutput("ready"));
     // The terminal's buffer is full: the job waits in its write.
-    ASSERT_TRUE(ProcState::waitUntil([&] { return ProcState::sleepsIn(job, SYS_write); }));
+    EXPECT_TRUE(ProcState::waitUntil([&] { return ProcState::sleepsIn(job, SYS_write); }));
     kill(job, SIGTSTP);
     // Giving the terminal back, inside the handler, mostly waits for the full buffer too (its
-    // reset sequence, or the settings that wait for the output to drain); when the reset sequence
-    // still fits, the job stops at once.
-    ASSERT_TRUE(ProcState::waitUntil([&] {
+    // reset sequence, or the settings that wait for the output to drain), and the continuation
+    // comes there; when the reset sequence still fits, the job stops at once.
+    bool inHandler = false;
+    EXPECT_TRUE(ProcState::waitUntil([&] {
         const char state = ProcState::state(job);
-        return (ProcState::blocksSignal(job, SIGTSTP) && state == 'S') || state == 'T';
+        inHandler = ProcState::blocksSignal(job, SIGTSTP) && state == 'S';
+        return inHandler || state == 'T';
     }));
     kill(job, SIGCONT);
     EXPECT_TRUE(terminal.waitForOutput("going on")) << "the program stopped after it was continued";
     terminal.type("x");
     EXPECT_EQ(terminal.exitStatus(), 0);
-    if (HasFailure()) {
+    if (::testing::Test::HasFailure()) {
         kill(job, SIGKILL); // not left stopped once its terminal is gone
     }
     close(jobPipe[0]);
     close(jobPipe[1]);
+    return inHandler;
+}
+
+// The job is stopped and continued until the continuation has come inside the handler at least
+// once (a stop that takes effect at once is the other, plain case).
+TEST(StopRace, ContinuationBeforeTheStopTookEffectCancelsTheStop) {
+    bool raced = false;
+    for (int attempt = 0; attempt < 60 && !raced && !HasFailure(); ++attempt) {
+        raced = stopAndContinue();
+    }
+    EXPECT_TRUE(raced) << "the continuation never came before the stop took effect";
 }
 
 } // namespace
