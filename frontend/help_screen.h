@@ -1,4 +1,5 @@
 #pragma once
 
-// The help text: draws it, waits for one key (which is discarded) and returns.
+// The help text's two pages: draws each and waits for one key on it (the key is discarded), then
+// returns.
 void showHelpScreen();

@@ -57,18 +57,29 @@ TEST_F(StartMenu, StartScreenShowsTitleAndMenuInTheirColours) {
     }
 }
 
-TEST_F(StartMenu, HelpScreenAndBackToAnIdenticalStartScreen) {
+// F10 shows the help text, any key its second page, any key the start screen again. Every key
+// turns a page and is taken: F1, F2 and ESC neither start a job nor end the program.
+TEST_F(StartMenu, HelpPagesAndBackToAnIdenticalStartScreen) {
     const std::vector<std::string> first = session.rows();
-    // Every key leaves the help screen, and is taken: F1 and ESC neither start a job nor end.
-    for (const char* leave : {"F1", "Escape", "x", "F2", "Enter"}) {
-        SCOPED_TRACE(leave);
+    const struct {
+        const char* toSecondPage;
+        const char* toStart;
+    } leaves[] = {{"F1", "Escape"}, {"x", "F2"}, {"Enter", "F10"}};
+    for (const auto& leave : leaves) {
+        SCOPED_TRACE(leave.toSecondPage);
         session.press("F10");
         ASSERT_TRUE(session.waitForRow(29, screens::helpScreen()[28]));
         EXPECT_EQ(session.rows(), screens::helpScreen());
         const TmuxSession::Screen help = session.capture();
         EXPECT_EQ(help[3][0].foreground, screens::lightGrey);
         EXPECT_EQ(help[28][23].foreground, screens::yellow);
-        session.press(leave);
+        session.press(leave.toSecondPage);
+        ASSERT_TRUE(session.waitForRow(4, screens::helpSecondPage()[3]));
+        EXPECT_EQ(session.rows(), screens::helpSecondPage());
+        const TmuxSession::Screen second = session.capture();
+        EXPECT_EQ(second[3][0].foreground, screens::lightGrey);
+        EXPECT_EQ(second[28][23].foreground, screens::yellow);
+        session.press(leave.toStart);
         ASSERT_TRUE(session.waitForRow(10, startScreen()[9]));
         EXPECT_EQ(session.rows(), first);
     }

@@ -99,7 +99,7 @@ TEST_F(WineProgram, StartScreenTextAndColours) {
     expectEnd(0);
 }
 
-TEST_F(WineProgram, HelpScreenOnF10AndOnPlusUntilAnyKey) {
+TEST_F(WineProgram, HelpPagesOnF10AndOnPlusEachUntilAnyKey) {
     for (const bool typed : {false, true}) {
         if (typed) {
             session.type("+");
@@ -110,6 +110,10 @@ TEST_F(WineProgram, HelpScreenOnF10AndOnPlusUntilAnyKey) {
             return rows == screens::helpScreen();
         })) << "no help screen";
         session.type("x");
+        ASSERT_TRUE(session.waitFor([](const std::vector<std::string>& rows) {
+            return rows == screens::helpSecondPage();
+        })) << "no second help page";
+        session.press("Escape");
         ASSERT_TRUE(session.waitFor([](const std::vector<std::string>& rows) {
             return rows == screens::startScreen();
         })) << "no start screen after the help";

@@ -42,8 +42,9 @@ TEST_F(WholeProgram, EscapeQuitsLeavingTheMenu) {
     EXPECT_EQ(shownRow(13), "");
 }
 
+// F10, a key for each help page, the help again with "+", its two keys, ESC.
 TEST_F(WholeProgram, HelpThenAFreshStartScreen) {
-    ConsoleTesting::type({PcKeys::Key::f10, PcKeys::Key::f1, "+z\x1b"});
+    ConsoleTesting::type({PcKeys::Key::f10, PcKeys::Key::f1, "#+z\x1b\x1b"});
     EXPECT_EQ(runSession().end, ProgramEnd::quit);
     EXPECT_EQ(shownRow(10), indent + "[F10] - help");
     EXPECT_EQ(shownRow(29), "");

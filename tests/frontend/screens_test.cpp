@@ -87,16 +87,29 @@ INSTANTIATE_TEST_SUITE_P(
                  MenuChoice::allRecords}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Screens, HelpScreenTakesOneKey) {
-    drawStartScreen();
-    ConsoleTesting::type({PcKeys::Key::f1, "x"});
+// The first page waits for a key, then the second; a wait that finds no key ends the script, so
+// that the screen it waited on can be read.
+TEST_F(Screens, HelpPagesOneAfterTheOther) {
+    const struct {
+        std::vector<ConsoleTesting::Typed> typed;
+        std::vector<std::string> waitedOn;
+    } cases[] = {{{}, screens::helpScreen()}, {{PcKeys::Key::f1}, screens::helpSecondPage()}};
+    for (const auto& c : cases) {
+        ConsoleTesting::useFakeConsole();
+        ConsoleTesting::type(c.typed);
+        EXPECT_THROW(showHelpScreen(), ConsoleTesting::ScriptEnded);
+        EXPECT_EQ(allRows(), c.waitedOn);
+        EXPECT_EQ(colourOf(4, 1, 68), 7);
+        EXPECT_EQ(colourOf(29, 24, 54), 14);
+        EXPECT_EQ(TextScreen::cursorRow(), 30);
+        EXPECT_EQ(TextScreen::cursorColumn(), 1);
+    }
+}
+
+TEST_F(Screens, HelpPagesTakeOneKeyEach) {
+    ConsoleTesting::type({PcKeys::Key::f1, "\x1b", "x"});
     showHelpScreen();
-    EXPECT_EQ(allRows(), screens::helpScreen());
-    EXPECT_EQ(colourOf(4, 1, 71), 7);
-    EXPECT_EQ(colourOf(29, 24, 54), 14);
-    EXPECT_EQ(TextScreen::cursorRow(), 30);
-    EXPECT_EQ(TextScreen::cursorColumn(), 1);
-    // F1 left the help screen and is gone; the next key is still there.
+    // F1 and ESC left the pages and are gone; the next key is still there.
     EXPECT_EQ(KeyInput::pollKey(), (KeyUnit{'x', 0}));
 }
 

@@ -34,6 +34,10 @@ inline std::vector<std::string> helpScreen() {
     return expectedScreen("help-screen.txt");
 }
 
+inline std::vector<std::string> helpSecondPage() {
+    return expectedScreen("help-page-2-screen.txt");
+}
+
 // Foreground colours as tmux reports them (ANSI numbering).
 inline constexpr int lightGrey = 7;  // SGR 37
 inline constexpr int lightRed = 9;   // SGR 91
