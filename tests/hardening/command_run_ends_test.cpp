@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,14 +99,22 @@ TEST_F(OnATerminal, RecordsOnTheTerminalGetNoProgressLine) {
 
 class Ended : public OnATerminal, public ::testing::WithParamInterface<int> {};
 
-// Ctrl+C arrives as SIGINT; each ends the run at once with status 130, keeping whole lines.
+// Ctrl+C arrives as SIGINT; each ends the run with status 130, keeping whole lines, within the
+// 200 ms in which the full screen ends a scan of the log.
 TEST_P(Ended, BySignalWithTheBreakStatusKeepingWholeLines) {
     const auto child = start({});
     ASSERT_TRUE(child->waitForOutput(" records found", 20s));
+    // In the scan: records are being written.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (folder.read("out.txt").size() < 4096 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
     const auto sent = std::chrono::steady_clock::now();
     child->signal(GetParam());
     EXPECT_EQ(child->exitStatus(5s), 130);
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    EXPECT_LE(took, 200ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                           << " ms";
     const std::string out = folder.read("out.txt");
     EXPECT_TRUE(wholeLinesOf(out, job.expected));
     EXPECT_LT(out.size(), job.expected.size());
