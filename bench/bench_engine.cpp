@@ -57,7 +57,7 @@ struct BenchCase {
     Tools tools;
     bool terminal; // also time the whole program with its run screen (TERM)
     // An exported log (ADIF, Cabrillo) of contacts drawn as the log of text lines draws them,
-    // also timed read as lines (--lines).
+    // timed beside the engine on the same contacts written as a log of text lines.
     std::optional<ExportLayout> exported = std::nullopt;
     // Also timed where no scratch file can be made, so that groups give up members.
     bool withoutScratch = false;
@@ -102,6 +102,29 @@ constexpr BenchCase cases[] = {
      false},
     {"CYCLE", 20 * megabyte, Members::cyclic, cyclicMembers, 3, false, Tools::ripgrep, false},
     {"CYCLEx2", 40 * megabyte, Members::cyclic, cyclicMembers, 3, false, Tools::ripgrep, false},
+    {"1M-1G", 1000 * megabyte, Members::drawn, 1000000, 3, false, Tools::ripgrep, false},
+    {"ADIFR-1", 200 * megabyte, Members::drawn, 1, 3, false, Tools::ripgrep, false,
+     ExportLayout::adifRecordLines},
+    {"ADIF2-1", 200 * megabyte, Members::drawn, 1, 3, false, Tools::ripgrep, false,
+     ExportLayout::adifTwoLines},
+    {"ADIF1-1", 200 * megabyte, Members::drawn, 1, 3, false, Tools::ripgrep, false,
+     ExportLayout::adifFieldLines},
+    {"CBR-1", 200 * megabyte, Members::drawn, 1, 3, false, Tools::ripgrep, false,
+     ExportLayout::cabrillo},
+    {"ADIFR-10", 20 * megabyte, Members::drawn, 10, 5, false, Tools::ripgrep, false,
+     ExportLayout::adifRecordLines},
+    {"ADIF2-10", 20 * megabyte, Members::drawn, 10, 5, false, Tools::ripgrep, false,
+     ExportLayout::adifTwoLines},
+    {"ADIF1-10", 20 * megabyte, Members::drawn, 10, 5, false, Tools::ripgrep, false,
+     ExportLayout::adifFieldLines},
+    {"CBR-10", 20 * megabyte, Members::drawn, 10, 5, false, Tools::ripgrep, false,
+     ExportLayout::cabrillo},
+    {"ADIF2-1-1G", 1000 * megabyte, Members::drawn, 1, 3, false, Tools::ripgrep, false,
+     ExportLayout::adifTwoLines},
+    {"CBR-1-1G", 1000 * megabyte, Members::drawn, 1, 3, false, Tools::ripgrep, false,
+     ExportLayout::cabrillo},
+    {"ADIFR-1k", 200 * megabyte, Members::drawn, 1000, 3, false, Tools::ripgrep, false,
+     ExportLayout::adifRecordLines},
     {"ADIF2-1k", 200 * megabyte, Members::drawn, 1000, 3, false, Tools::ripgrep, false,
      ExportLayout::adifTwoLines},
     {"ADIF2-100k", 200 * megabyte, Members::drawn, 100000, 3, false, Tools::ripgrep, false,
@@ -121,6 +144,8 @@ constexpr BenchCase cases[] = {
     {"100k-2G", 2000 * megabyte, Members::mostFrequent, 100000, 1, false, Tools::none, false},
     {"CBR-EMPTY", 200 * megabyte, Members::drawn, 1000, 3, false, Tools::none, false,
      ExportLayout::cabrilloEmptyTrailer, false, 100 * megabyte},
+    {"CBR-100k-20M", 20 * megabyte, Members::drawn, 100000, 3, false, Tools::ripgrep, false,
+     ExportLayout::cabrillo},
 };
 
 // The letters that the ADVERSE logs repeat: A alone, or a cycle of seven.
@@ -204,21 +229,18 @@ std::vector<std::string> linesOf(const std::string& path) {
     return lines;
 }
 
-// One open of the log as the program must make it: with O_NONBLOCK, the type asked of the
-// descriptor and the flag cleared, then the first block read and the log closed. The program
-// cannot leave the check out: the name may lead to a FIFO or a terminal at any of its opens,
-// and such a file must be refused, not waited for. `checked` false leaves out the fstat and
-// the fcntl, for the figure of the bare opens (the floor before that check was made).
+// One open of the log as the program must make it for a member: with O_NONBLOCK, its type
+// and identity asked of the descriptor (one fstat), and closed. The program cannot leave the
+// check out: the name may lead to a FIFO or a terminal, or to the output, at any of its opens,
+// and such a file must be refused, not waited for or read. The log's bytes are read by the
+// scans, whose least cost is the read loop's. `checked` false leaves out the fstat, for the
+// figure of the bare opens.
 void openLogOnce(const std::string& log, bool checked) {
-    char block[128];
     const int fd =
         ::open(log.c_str(), O_RDONLY | O_CLOEXEC | (checked ? O_NONBLOCK | O_NOCTTY : 0));
     struct stat status {};
-    const bool usable =
-        fd >= 0 && (!checked || (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                                 ::fcntl(fd, F_SETFL, 0) == 0));
-    if (!usable || ::read(fd, block, sizeof block) < 0) {
-        throw std::runtime_error("cannot read " + log);
+    if (fd < 0 || (checked && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)))) {
+        throw std::runtime_error("cannot open " + log);
     }
     ::close(fd);
 }
@@ -407,11 +429,13 @@ class Bench {
         Timing read({self_, "--run", "read", log, list, "-"}, "/dev/null");
         Timing grep({"grep", "-F", "-f", patterns, log}, path("grep.out"));
         Timing rg({"rg", "--no-config", "-F", "-f", patterns, log}, path("rg.out"));
-        Timing lines({self_, "--run", "lines", log, list, path("lines.out")}, path("lines.report"));
         Timing noScratch({self_, "--run", "no-scratch", log, list, path("no-scratch.out")},
                          path("no-scratch.report"));
         double noScratchKibibytes = 0;
-        std::vector<double> linesInProcess;
+        Timing plain({self_, "--run", "engine", path("plain.txt"), list, path("plain.out")},
+                     path("plain.report"));
+        std::vector<double> plainInProcess;
+        std::string plainWritten;
         double peakKibibytes = 0;
         double enginePeakKibibytes = 0;
         std::vector<double> inProcess;
@@ -425,10 +449,11 @@ class Bench {
             enginePeakKibibytes = std::max(enginePeakKibibytes, report.peakKibibytes);
             inProcess.push_back(report.seconds);
             if (c.exported) {
-                lines.runOnce();
-                const EngineReport linesReport = engineReportOf(lines);
-                peakKibibytes = std::max(peakKibibytes, linesReport.peakKibibytes);
-                linesInProcess.push_back(linesReport.seconds);
+                plain.runOnce();
+                const EngineReport plainReport = engineReportOf(plain);
+                peakKibibytes = std::max(peakKibibytes, plainReport.peakKibibytes);
+                plainInProcess.push_back(plainReport.seconds);
+                plainWritten = plainReport.written;
             }
             if (c.withoutScratch) {
                 noScratch.runOnce();
@@ -469,11 +494,12 @@ class Bench {
                     times(ratio(engine.time(), rg.time())).c_str(),
                     times(ratio(engine.time(), floor)).c_str(), peakKibibytes / 1024);
         if (c.exported) {
-            std::printf("%-7s the same log read as lines (--lines): %s, in-proc %s; engine / "
-                        "lines %s\n",
-                        c.name, withRate(lines.time()).c_str(),
-                        seconds(median(linesInProcess)).c_str(),
-                        times(ratio(engine.time(), lines.time())).c_str());
+            std::printf("%-7s the same contacts as text lines: %s written, %s, in-proc %s; "
+                        "engine / plain %s\n",
+                        c.name, plainWritten.c_str(), withRate(plain.time()).c_str(),
+                        seconds(median(plainInProcess)).c_str(),
+                        times(ratio(engine.time(), plain.time())).c_str());
+            std::filesystem::remove(path("plain.txt"));
         }
         if (c.withoutScratch) {
             std::printf("%-7s without a scratch file: %s, RSS %.1f MiB; / with one %s (bound "
@@ -514,8 +540,8 @@ class Bench {
             path("report"));
     }
 
-    // A case's job once more, by the whole program with its run screen.
-    void runTerminalCase(const BenchCase& c, const std::string& program) {
+    // A case's job once more, by the whole program with its run screen, `runs` times.
+    void runTerminalCase(const BenchCase& c, const std::string& program, int runs) {
         Timing headless = headlessRunOf(c);
         std::vector<double> headlessTimes;
         std::vector<double> screenTimes;
@@ -534,7 +560,7 @@ class Bench {
             return screen.exitStatus == 0;
         };
         // In both orders by turns, so that neither gains from the other's warm caches.
-        for (int run = 0; run < terminalRuns; ++run) {
+        for (int run = 0; run < runs; ++run) {
             if (run % 2 == 0) {
                 runHeadless();
             }
@@ -663,20 +689,22 @@ class Bench {
         std::filesystem::remove(log);
     }
 
-  private:
     static constexpr int terminalRuns = 9;
     static constexpr int commandLineRuns = 21;
+
+  private:
     static constexpr int windowsRuns = 5;
     static constexpr int floorRuns = 3;
 
     std::string path(const char* name) const { return (dir_ / name).string(); }
 
-    // Writes the case's log and list; returns the list's calls without spaces.
-    static std::vector<std::string> makeInputs(const BenchCase& c, const std::string& log,
-                                               const std::string& list) {
+    // Writes the case's log and list (and for an exported log, plain.txt: the same contacts as
+    // text lines); returns the list's calls without spaces.
+    std::vector<std::string> makeInputs(const BenchCase& c, const std::string& log,
+                                        const std::string& list) const {
         std::vector<std::string> members;
         if (c.exported) {
-            generateExportedLog(log, c.logBytes, 1, *c.exported);
+            generateExportedLog(log, c.logBytes, 1, *c.exported, path("plain.txt"));
             return generateList(list, c.members, 2);
         }
         switch (c.kind) {
@@ -790,9 +818,9 @@ int runWindowsTable(Bench& bench, const std::vector<std::string>& names,
     std::printf("in-proc, wine: the engine's run inside its process on Linux and under wine; "
                 "ratio: wine / Linux;\nprocess: the wine process from its start to its end; "
                 "read: a 64 KiB read loop over the log, timed in\nits process; floor: the system "
-                "calls that the job needs (per list line and once more a log open, its\ntype "
-                "asked, a first read and the close; a write per line written); RSS: peak resident "
-                "MiB\n");
+                "calls that the job's promises need (per list line and once more a log open\nwith "
+                "its type and identity told, and its close; a write per line written); RSS: peak "
+                "resident MiB\n");
     return 0;
 }
 
@@ -830,15 +858,15 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
         std::printf(
             "engine: the grouped run, headless, as a process; GB/s: log bytes / time; in-proc: "
             "the engine's run inside its\nprocess; read: a 64 KiB read loop over the log; floor: "
-            "the system calls that the job needs: per list line and once more, a log open\nwith "
-            "O_NONBLOCK, its type asked (fstat) and the flag cleared (fcntl), so that no special "
-            "file can hang the\nprogram, its first read and close; a writev per line written; "
-            "bare: the same without fstat and fcntl;\ne/grep, e/rg, e/flr = engine / grep -F -f, "
+            "the system calls that the job's promises need: per list line and once more,\na log "
+            "open with O_NONBLOCK, its type and identity asked (fstat), so that no special file "
+            "can hang the\nprogram, and its close; a writev per line written; bare: the same "
+            "without fstat;\ne/grep, e/rg, e/flr = engine / grep -F -f, "
             "rg -F -f, floor; RSS: the engine's peak resident set (and, for an exported log, of "
             "the\n"
-            "run that reads it as lines); ADIF2, ADIF1, CBR: ADIF with two lines a record and with "
-            "one field a line, and\nCabrillo, read as records; CBR-EMPTY: a megabyte of Cabrillo "
-            "contacts and then empty lines\n");
+            "run on the same contacts as text lines); ADIFR, ADIF2, ADIF1, CBR: ADIF with one line "
+            "a record, two lines a\nrecord and one field a line, and Cabrillo, read as records; "
+            "CBR-EMPTY: a megabyte of Cabrillo\ncontacts and then empty lines\n");
         const auto timeOf = [&](const char* name) -> std::optional<double> {
             for (const auto& [caseName, time] : times) {
                 if (caseName == name) {
@@ -854,13 +882,22 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
             Bench::printTerminalHeader();
             for (const BenchCase& c : cases) {
                 if (c.terminal) {
-                    bench.runTerminalCase(c, program);
+                    bench.runTerminalCase(c, program, Bench::terminalRuns);
                 }
             }
             std::printf("headless: the engine's run in its process; screen: from the Enter that "
                         "starts the job to the program's\nend; bytes: what the terminal received "
                         "meanwhile, and per member update; max pause: the longest time\nwithout "
                         "output, in seconds\n");
+        }
+        if (wanted(names, "SCREEN")) {
+            // The longest groups' scans: the run screen must change at least every 0.5 s.
+            Bench::printTerminalHeader();
+            const BenchCase& longest =
+                *std::find_if(std::begin(cases), std::end(cases), [](const BenchCase& c) {
+                    return std::string_view(c.name) == "1M-1G";
+                });
+            bench.runTerminalCase(longest, program, 1);
         }
         if (wanted(names, "CLI")) {
             Bench::printCommandLineHeader();

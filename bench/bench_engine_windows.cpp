@@ -68,9 +68,11 @@ std::vector<std::string> linesOf(const std::string& path) {
 }
 
 // The system calls that no run of the job can leave out, as the program makes them on Windows:
-// per list line and once more, the log opened, its type asked, its first block read and the
-// log closed; one WriteFile per line written (those of a finished run's output), the line and
-// its end joined.
+// per list line and once more, the log opened sharing reading alone (which proves that no
+// handle writes it, the output's included), its type asked, the handle opened again sharing
+// writing too, and both closed; one WriteFile per line written (those of a finished run's
+// output), the line and its end joined. The log's bytes are read by the scans, whose least
+// cost is the read loop's.
 double systemCallFloor(const std::string& log, const std::string& list, const std::string& out) {
     const std::size_t opens = linesOf(list).size() + 1;
     const std::vector<std::string> written = linesOf(out);
@@ -82,15 +84,17 @@ double systemCallFloor(const std::string& log, const std::string& list, const st
     }
     const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < opens; ++i) {
-        char block[128];
-        DWORD count = 0;
-        const HANDLE file = openExisting(log, GENERIC_READ);
-        const bool usable = GetFileType(file) == FILE_TYPE_DISK &&
-                            ReadFile(file, block, sizeof block, &count, nullptr) != 0;
-        CloseHandle(file);
-        if (!usable) {
-            throw std::runtime_error("cannot read " + log);
+        const HANDLE file = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE || GetFileType(file) != FILE_TYPE_DISK) {
+            throw std::runtime_error("cannot open " + log);
         }
+        const HANDLE shared = ReOpenFile(file, GENERIC_READ, shareMode, 0);
+        CloseHandle(file);
+        if (shared == INVALID_HANDLE_VALUE) {
+            throw std::runtime_error("cannot open " + log + " again");
+        }
+        CloseHandle(shared);
     }
     for (const std::string& line : written) {
         const std::string joined = line.substr(0, line.size() - 1) + "\r\n";

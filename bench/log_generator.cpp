@@ -211,7 +211,13 @@ std::string adifField(std::string_view name, std::string_view data) {
     return field;
 }
 
-std::string exportedContact(Random& random, std::size_t serial, ExportLayout layout) {
+// One contact, exported in the layout, and as a line of a text log.
+struct ExportedContact {
+    std::string record;
+    std::string line;
+};
+
+ExportedContact exportedContact(Random& random, std::size_t serial, ExportLayout layout) {
     const ModeStyle& style = modes[random.below(std::size(modes))];
     const std::string call = asWorked(random, callPools().worked[activityIndex(random)]);
     const int minute = static_cast<int>(serial % 1440);
@@ -224,7 +230,7 @@ std::string exportedContact(Random& random, std::size_t serial, ExportLayout lay
                       style.frequency + static_cast<int>(random.below(20)), mode.data(), day,
                       minute / 60, minute % 60, "Q9ZZ", style.report.data(), serial % 100000,
                       call.c_str(), style.report.data(), random.below(100000));
-        return text;
+        return {text, text};
     }
     std::snprintf(text, sizeof text, "%d.%03d", style.frequency / 1000,
                   style.frequency % 1000 + static_cast<int>(random.below(20)));
@@ -234,6 +240,10 @@ std::string exportedContact(Random& random, std::size_t serial, ExportLayout lay
     std::snprintf(text, sizeof text, "%02d%02d", minute / 60, minute % 60);
     const std::string time = text;
     const std::string_view name = names[random.below(std::size(names))];
+    char line[200];
+    std::snprintf(line, sizeof line, "2024-03-%02d %02d:%02d %s %-4s %-13s %s %s %s\r\n", day,
+                  minute / 60, minute % 60, frequency.c_str(), style.mode.data(), call.c_str(),
+                  style.report.data(), style.report.data(), name.data());
     const std::string_view separator = layout == ExportLayout::adifFieldLines ? "\r\n" : " ";
     std::string record;
     for (const auto& [field, data] : {std::pair<std::string_view, std::string_view>{"CALL", call},
@@ -252,20 +262,23 @@ std::string exportedContact(Random& random, std::size_t serial, ExportLayout lay
         record.back() = '\r';
         record += '\n';
     }
-    return record + adifField("QSO_DATE", date) + std::string(separator) +
-           adifField("TIME_ON", time) + std::string(separator) + "<EOR>\r\n";
+    return {record + adifField("QSO_DATE", date) + std::string(separator) +
+                adifField("TIME_ON", time) + std::string(separator) + "<EOR>\r\n",
+            line};
 }
 
 } // namespace
 
 void generateExportedLog(const std::string& path, std::size_t targetBytes, std::uint64_t seed,
-                         ExportLayout layout) {
+                         ExportLayout layout, const std::string& plainPath) {
     Random random(seed);
     OutputFile out(path);
     const bool emptyTrailer = layout == ExportLayout::cabrilloEmptyTrailer;
     if (emptyTrailer) {
         layout = ExportLayout::cabrillo;
     }
+    OutputFile plain(plainPath);
+    plain.put("CONTEST: BENCH-TEST\r\nCALLSIGN: Q9ZZ\r\n");
     const std::string_view header =
         layout == ExportLayout::cabrillo
             ? "START-OF-LOG: 3.0\r\nCONTEST: BENCH-TEST\r\nCALLSIGN: Q9ZZ\r\n"
@@ -275,9 +288,10 @@ void generateExportedLog(const std::string& path, std::size_t targetBytes, std::
     const std::size_t contactBytes =
         emptyTrailer ? std::min(targetBytes, std::size_t{1000} * 1000) : targetBytes;
     for (std::size_t contacts = 0; bytes < contactBytes; ++contacts) {
-        const std::string contact = exportedContact(random, contacts, layout);
-        out.put(contact);
-        bytes += contact.size();
+        const ExportedContact contact = exportedContact(random, contacts, layout);
+        out.put(contact.record);
+        plain.put(contact.line);
+        bytes += contact.record.size();
     }
     std::string emptyLines;
     for (int i = 0; i < 32768; ++i) {

@@ -26,15 +26,22 @@ struct GeneratedLog {
 GeneratedLog generateLog(const std::string& path, std::size_t targetBytes, std::uint64_t seed,
                          std::size_t frequent);
 
-// The layouts of exported logs: ADIF with two lines a record (QSO_DATE and <EOR> on the
-// second) or with one field a line, a Cabrillo contest log, and a Cabrillo log whose
-// contacts fill its first megabyte, followed by empty lines up to its size.
-enum class ExportLayout { adifTwoLines, adifFieldLines, cabrillo, cabrilloEmptyTrailer };
+// The layouts of exported logs: ADIF with one line a record, with two lines a record (QSO_DATE
+// and <EOR> on the second) or with one field a line, a Cabrillo contest log, and a Cabrillo log
+// whose contacts fill its first megabyte, followed by empty lines up to its size.
+enum class ExportLayout {
+    adifRecordLines,
+    adifTwoLines,
+    adifFieldLines,
+    cabrillo,
+    cabrilloEmptyTrailer
+};
 
 // Writes about targetBytes of an exported log, its contacts drawn as generateLog draws them,
-// with the own call Q9ZZ in every record (STATION_CALLSIGN and OPERATOR, or the sent call).
+// with the own call Q9ZZ in every record (STATION_CALLSIGN and OPERATOR, or the sent call),
+// and to plainPath the same contacts as a log of text lines, one line a contact.
 void generateExportedLog(const std::string& path, std::size_t targetBytes, std::uint64_t seed,
-                         ExportLayout layout);
+                         ExportLayout layout, const std::string& plainPath);
 
 // A list of `members` calls: 30% from the log's pool, drawn alike, the rest calls that the log
 // never holds; distinct up to 200,000 of each. Returns the calls, without the spaces that some
