@@ -28,8 +28,10 @@ constexpr int foundRow = 16;
 constexpr int scanRow = foundRow + 2;
 constexpr int slowerRow = 18; // at the end, when the run went without a scratch file
 
-// How long the screen may stand still during a scan before its progress is shown (and again).
-constexpr std::chrono::milliseconds scanLinePause{250};
+// How long the screen may stand still during a scan before its progress is shown, and again
+// between two showings: short beside the longest work between two heartbeats (a spill of kept
+// lines), so that together they stay well within half a second.
+constexpr std::chrono::milliseconds scanLinePause{100};
 
 constexpr int topLeftCorner = 218;
 constexpr int topRightCorner = 191;
