@@ -29,7 +29,7 @@ constexpr std::array kinds = {
             {},
             {},
             {"Temporary file failed!",
-             "Found lines are kept in the temporary folder: make room there, then run again."}},
+             "Make room in the temporary folder or beside the output, then run the job again."}},
     KindRow{
         Files::any,
         noName,

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Check that each record of the log ends with <EOR>."},
         // The program's own scratch file, whatever struck it: the user's files are not to blame.
         KindCase{"ScratchDiskFull", cause(scratch, diskFull, writing), "Temporary file failed!",
-                 "Found lines are kept in the temporary folder: make room there, then run again."},
+                 "Make room in the temporary folder or beside the output, then run the job again."},
         // A reason that only the system can give, by what was being done.
         KindCase{"OutputWriteFault", cause(output, other, writing), "Cannot write the output file!",
                  "The reason is below; the output keeps the lines written before it."},
