@@ -291,7 +291,7 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
                     systemCallFloor(log, list, out, false));
         return 0;
     }
-    ExtractionJob job{log, list, out, "", false};
+    ExtractionJob job{log, list, out, ""};
     // No scratch file can be made: TMPDIR names a missing folder, and the output is named
     // through /proc/self/fd, a folder that takes no new file.
     const bool withoutScratch = what == "no-scratch";

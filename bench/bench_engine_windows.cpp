@@ -126,7 +126,7 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
         return 0;
     }
     const std::optional<TimedEngineRun> run =
-        runEngineTimed(what, ExtractionJob{log, list, out, "", false});
+        runEngineTimed(what, ExtractionJob{log, list, out, ""});
     if (!run) {
         return 2;
     }

@@ -8,22 +8,40 @@
 #include <string>
 #include <string_view>
 
+// What a job writes to the output for each member of the list.
+enum class JobKind {
+    unique,      // its first record
+    allRecords,  // every record
+    perBand,     // its first record on each band
+    perBandMode, // its first record on each band in each mode
+    summary,     // one row of a table: its records, first date, bands and modes
+};
+
 // One job, as the dialog fills it. Texts are byte strings, exactly as typed.
 struct ExtractionJob {
     std::string logName;
     std::string listName;
     std::string outName;
-    std::string modeFilter;   // empty: no mode filter
-    bool uniqueOnly = false;  // true: only the first accepted line per member
+    std::string modeFilter; // empty: no mode filter
+    JobKind kind = JobKind::allRecords;
     bool logsAsLines = false; // true: the log is read as lines, whatever its format (--lines)
     bool outputIsStandardOutput = false; // true: the output goes to standard output, not outName
     bool listAsCalls = false;            // true: one callsign a list line, whatever its layout
+    bool anyDate = false;                // true: the members' dates are not applied (--any-date)
 };
+
+// Whether the job writes a record per band (and mode), which only a log of records tells.
+inline bool needsBands(JobKind kind) {
+    return kind == JobKind::perBand || kind == JobKind::perBandMode;
+}
 
 // What a run counted. Whole numbers: they stay exact however long the list and the output.
 struct RunCount {
     std::uint64_t listLinesRead = 0;
     std::uint64_t linesWritten = 0;
+    std::uint64_t membersWorked = 0; // members with at least one record that counts
+    std::uint64_t untold = 0;        // records left out: their band (or mode) cannot be told
+    std::uint64_t outsideDates = 0;  // records left out: made outside their member's dates
     // Why no scratch file could take the kept lines, when that made groups give up members:
     // the run read the log more often than it would have with one.
     std::optional<FileCause> scratchFailure = std::nullopt;
@@ -47,6 +65,9 @@ class RunObserver {
     // Per member, right after memberTaken: the list lines read so far, this member's included,
     // and the number of list lines expected from the list's size (its bytes / 7).
     virtual void memberCounted(std::uint64_t listLinesRead, float expectedLines) = 0;
+    // Once, when a member has membership dates that the run cannot apply: the log is read as
+    // lines.
+    virtual void datesNotApplied() {}
     // Once, after the three files are closed.
     virtual void runFinished(const RunCount& count) = 0;
     // Often while the run works: once per block of the log read and per block of kept lines

@@ -27,22 +27,26 @@ void reopenLog(const JobRun& run, LineFile& handle, LineFile& other) {
     run.openLog(handle);
 }
 
-// One scan of the log for the group through the source of its calls, then each served member
-// after the first in its own pass of the member loop. Returns how many members were served.
+// One scan of the log for the group through the source of its calls, each line taken by the
+// group's tally, then each served member after the first in its own pass of the member loop;
+// each member's tally is counted after its pass. Returns how many members were served.
 template <class CallSource>
 std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& limits,
-                       std::span<const Member> group, const GroupCalls& calls,
+                       std::span<const Member> group, const GroupCalls& calls, GroupTally& tally,
                        CallSource&& callSource, LineFile& scanLog, LineFile& replayLog) {
     MemberSource source(calls, callSource);
-    GroupScan scan(source.members(), job.uniqueOnly, limits.keptLineBytes, run.outputPath());
-    scan.run(source, run.writer(), run.scanHeartbeat(source.members(), scanLog));
+    GroupScan scan(source.members(), job.kind == JobKind::unique, limits.keptLineBytes,
+                   run.outputPath());
+    scan.run(source, tally, run.writer(), run.scanHeartbeat(source.members(), scanLog));
     if (scan.scratchFailure()) {
         run.noteScratchFailure(*scan.scratchFailure());
     }
+    run.memberDone(group[0], tally.of(0));
     for (std::size_t member = 1; member < scan.servedMembers(); ++member) {
         reopenLog(run, replayLog, scanLog);
         run.announce(group[member]);
         scan.replay(member, run.writer(), run.heartbeat());
+        run.memberDone(group[member], tally.of(member));
     }
     return scan.servedMembers();
 }
@@ -53,19 +57,32 @@ std::size_t serveGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& 
 std::size_t scanGroup(JobRun& run, const ExtractionJob& job, const ScanLimits& limits,
                       std::span<const Member> group, RecordReader* records, LineFile& scanLog,
                       LineFile& replayLog) {
+    if (records == nullptr && !job.anyDate &&
+        std::any_of(group.begin(), group.end(),
+                    [](const Member& member) { return member.dates != MemberDates{}; })) {
+        run.noteDatesNotApplied();
+    }
     if (records == nullptr && group.size() == 1) {
-        findMemberRecords(scanLog, GroupCalls(group).texts(), job.modeFilter, job.uniqueOnly,
-                          run.writer(), run.scanHeartbeat(1, scanLog));
+        GroupTally tally(job.kind, group, false);
+        const RecordSink taken = [&](std::string_view line) {
+            if (tally.take(0, nullptr)) {
+                run.writer()(line);
+            }
+        };
+        findMemberRecords(scanLog, GroupCalls(group).texts(), job.modeFilter,
+                          job.kind == JobKind::unique, taken, run.scanHeartbeat(1, scanLog));
+        run.memberDone(group[0], tally.of(0));
         return 1;
     }
     const GroupCalls calls(group);
+    GroupTally tally(job.kind, group, records != nullptr && !job.anyDate);
     if (records != nullptr) {
-        return serveGroup(run, job, limits, group, calls,
+        return serveGroup(run, job, limits, group, calls, tally,
                           RecordSource(*records, calls.texts(), job.modeFilter,
                                        run.scanHeartbeat(group.size(), scanLog)),
                           scanLog, replayLog);
     }
-    return serveGroup(run, job, limits, group, calls,
+    return serveGroup(run, job, limits, group, calls, tally,
                       LineSource(scanLog, calls.texts(), job.modeFilter), scanLog, replayLog);
 }
 
@@ -79,8 +96,9 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
     // A group takes at most twice as many members as the last one served: after a group that
     // its records cut short, little time goes into matching members that are left for later.
     std::size_t groupSize = limits.groupMembers;
-    // A log read as records gives the output its header once, at the first open.
-    bool headerWritten = false;
+    // A log read as records gives the output its header once, at the first open; the table of
+    // the members worked has a header of its own.
+    bool headerWritten = job.kind == JobKind::summary;
     const RecordSink passOver = [](std::string_view) {};
     // The log is open for the first pass; each pass opens it for the next.
     for (;;) {
@@ -94,7 +112,8 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
         if (ahead.empty()) {
             ahead.finish();
             if (records) {
-                records->readTrailer(run.headerWriter(), run.heartbeat());
+                records->readTrailer(job.kind == JobKind::summary ? passOver : run.headerWriter(),
+                                     run.heartbeat());
             }
             break;
         }

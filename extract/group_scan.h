@@ -2,6 +2,7 @@
 
 #include "extract/group_matcher.h"
 #include "extract/group_records.h"
+#include "extract/member_tally.h"
 #include "files/line_file_error.h"
 #include "logs/record_sink.h"
 
@@ -15,8 +16,9 @@
 // One pass over the log for a group of consecutive members of the list, standing in for each
 // member's own pass, whatever reads the log. The first member's lines go to its sink as they
 // are found, exactly as in its own pass; the others' are kept (GroupRecords) and handed on by
-// replay; in unique mode each member stops at its first line; and a failure of the log is kept
-// and raised for every member whose own pass would have met it.
+// replay; the group's tally tells which of a member's lines count and are written; in unique
+// mode each member stops at its first line; and a failure of the log is kept and raised for
+// every member whose own pass would have met it.
 //
 // The pass reads the log through a source, which reads it a step at a time and matches the
 // group's members on what it read (LineSource, RecordSource). A source has
@@ -25,6 +27,8 @@
 //   bool next(const AcceptedLine&)     reads a step and reports each line that a member
 //                                      accepts, false at the end of the log; fails where
 //                                      reading the log fails, with LineFileError;
+//   const RecordFacts* facts()         what the record of the line last reported tells; none
+//                                      for a log read as lines;
 //   stepsPerHeartbeat                  steps read between two heartbeats.
 class GroupScan {
   public:
@@ -34,10 +38,12 @@ class GroupScan {
     GroupScan(std::size_t members, bool uniqueOnly, std::size_t keptLineBytes,
               std::string scratchBeside);
 
-    // Reads the log through the source from where it stands, calling heartbeat between steps.
-    // Fails where the first member's own pass would fail, after its lines were handed on.
+    // Reads the log through the source from where it stands, calling heartbeat between steps,
+    // each accepted line taken by the tally. Fails where the first member's own pass would
+    // fail, after its lines were handed on.
     template <class Source>
-    void run(Source& source, const RecordSink& firstMemberSink, const Heartbeat& heartbeat);
+    void run(Source& source, GroupTally& tally, const RecordSink& firstMemberSink,
+             const Heartbeat& heartbeat);
     // How many members, from the first, the pass served; at least 1.
     std::size_t servedMembers() const { return records_.members(); }
     // Why members were left out for want of a scratch file; none when none was.
@@ -64,8 +70,12 @@ class GroupScan {
 };
 
 template <class Source>
-void GroupScan::run(Source& source, const RecordSink& firstMemberSink, const Heartbeat& heartbeat) {
+void GroupScan::run(Source& source, GroupTally& tally, const RecordSink& firstMemberSink,
+                    const Heartbeat& heartbeat) {
     const AcceptedLine onAccepted = [&](std::size_t member, std::string_view line) {
+        if (!tally.take(member, source.facts())) {
+            return;
+        }
         if (member == 0) {
             firstMemberSink(line);
         } else {

@@ -1,6 +1,10 @@
 #include "extract/job_run.h"
 
 #include "files/file_names.h"
+#include "files/line_file_error.h"
+#include "logs/log_format.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +16,42 @@ float expectedMembers(const MemberList& members, const LineFile& list) {
         return static_cast<float>(roster->members() + 1) * 41.0F / 40.5F;
     }
     return static_cast<float>(list.sizeInBytes()) / 7.0F;
+}
+
+// A table value: a tab or line end in a text from the list or the log becomes a space.
+std::string cellOf(std::string_view text) {
+    std::string cell(text);
+    std::replace_if(
+        cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    return cell;
+}
+
+// The member's row of the table: call, number, records, first date, bands and modes.
+std::string tableRow(const Member& member, const MemberTally& tally) {
+    std::string bands;
+    for (Band band = 0; band < bandCount; ++band) {
+        if ((tally.bands >> band & 1) != 0) {
+            bands.append(bands.empty() ? "" : " ").append(bandName(band));
+        }
+    }
+    std::string modes;
+    for (const std::string& mode : tally.modes) {
+        modes.append(modes.empty() ? "" : " ").append(cellOf(mode));
+    }
+    return cellOf(member.calls.front()) + '\t' + cellOf(member.number) + '\t' +
+           std::to_string(tally.records) + '\t' +
+           (tally.firstDay == noDay ? std::string() : dayText(tally.firstDay)) + '\t' + bands +
+           '\t' + modes;
+}
+
+constexpr std::string_view tableHeader = "Call\tNumber\tRecords\tFirst date\tBands\tModes";
+
+// A job per band on a log that is read as lines.
+[[noreturn]] void failOnPlainLog(const std::string& logName) {
+    LineFileError failure(FileProblem::noRecords, "the log holds no records");
+    failure.cause().role = FileRole::log;
+    failure.cause().name = logName;
+    throw failure;
 }
 
 } // namespace
@@ -27,6 +67,9 @@ JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
     // The log's first block (the bytes its format is told from) is read before the output is
     // opened: a log that opens but cannot be read leaves an earlier output as it was.
     log.atEnd();
+    if (needsBands(job.kind) && (job.logsAsLines || recognizeLogFormat(log) == LogFormat::lines)) {
+        failOnPlainLog(logName_);
+    }
     const InputFile inputs[] = {{list_.identity(), FileRole::list},
                                 {log.identity(), FileRole::log}};
     if (job.outputIsStandardOutput) {
@@ -37,6 +80,10 @@ JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
     outputIdentity_ = output_.identity();
     if (!job.outputIsStandardOutput) {
         outputPath_ = usableFileName(job.outName).value_or(job.outName);
+    }
+    summary_ = job.kind == JobKind::summary;
+    if (summary_) {
+        output_.writeLine(tableHeader);
     }
     report_.runStarted(job.logName, job.outName);
     if (const Roster* roster = members_->roster()) {
@@ -70,6 +117,24 @@ Heartbeat JobRun::scanHeartbeat(std::size_t members, const LineFile& log) const 
 void JobRun::noteScratchFailure(const FileCause& cause) {
     if (!count_.scratchFailure) {
         count_.scratchFailure = cause;
+    }
+}
+
+void JobRun::memberDone(const Member& member, const MemberTally& tally) {
+    count_.untold += tally.untold;
+    count_.outsideDates += tally.outsideDates;
+    if (tally.records > 0) {
+        ++count_.membersWorked;
+    }
+    if (summary_) {
+        output_.writeLine(tableRow(member, tally));
+    }
+}
+
+void JobRun::noteDatesNotApplied() {
+    if (!datesNoted_) {
+        datesNoted_ = true;
+        report_.datesNotApplied();
     }
 }
 

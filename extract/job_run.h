@@ -2,6 +2,7 @@
 
 #include "extract/extraction_job.h"
 #include "extract/member_scan.h"
+#include "extract/member_tally.h"
 #include "files/line_file.h"
 #include "logs/member_list.h"
 
@@ -14,8 +15,10 @@ class JobRun {
   public:
     // Opens the list and tells its layout (a roster is read whole here), then the log on `log` at
     // its first byte (for the first scan), reading its first block, then the output, and reports
-    // the start. A log that cannot be opened or read fails before the output is created or emptied;
-    // so does an output that is the open list or the open log. The observer may be null.
+    // the start; the table of the members worked starts with its header row. A log that cannot
+    // be opened or read fails before the output is created or emptied; so do a job per band on
+    // a log read as lines and an output that is the open list or the open log. The observer may
+    // be null.
     JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log);
     JobRun(const JobRun&) = delete;
     JobRun& operator=(const JobRun&) = delete;
@@ -35,6 +38,11 @@ class JobRun {
     const std::string& outputPath() const { return outputPath_; }
     // Keeps, for the count, the first cause why no scratch file could be had.
     void noteScratchFailure(const FileCause& cause);
+    // A member's pass is over: counts what its tally left out and whether it was worked, and
+    // writes its row of the table.
+    void memberDone(const Member& member, const MemberTally& tally);
+    // Reports, once, that the member's dates cannot be applied to a log read as lines.
+    void noteDatesNotApplied();
 
     // Writes an accepted line to the output and counts it.
     const RecordSink& writer() const { return writeRecord_; }
@@ -69,6 +77,8 @@ class JobRun {
     FileIdentity outputIdentity_;
     std::string outputPath_;
     float expectedLines_ = 0;
+    bool summary_ = false;
+    bool datesNoted_ = false;
     RunCount count_;
     const RecordSink writeRecord_ = [this](std::string_view line) {
         output_.writeLine(line);

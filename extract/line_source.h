@@ -2,6 +2,7 @@
 
 #include "extract/group_matcher.h"
 #include "files/line_file.h"
+#include "logs/record_facts.h"
 
 #include <cstddef>
 #include <string_view>
@@ -24,6 +25,8 @@ class LineSource {
     // Reads the next block of whole lines; the log's first line is reported with its
     // byte-order mark.
     bool next(const AcceptedLine& onAccepted);
+    // A line tells no band, mode or day.
+    static const RecordFacts* facts() { return nullptr; }
 
   private:
     LineFile& log_;

@@ -2,6 +2,7 @@
 
 #include "extract/group_matcher.h"
 #include "logs/member.h"
+#include "logs/record_facts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,7 @@ template <class CallSource> class MemberSource {
           lastLine_(members_, nullptr), lastStep_(members_, 0) {}
 
     std::size_t members() const { return members_; }
+    const RecordFacts* facts() { return source_.facts(); }
     void retire(std::size_t member) {
         for (std::size_t text = calls_.firstText(member); text < calls_.firstText(member + 1);
              ++text) {

@@ -6,6 +6,8 @@ bool RecordSource::next(const AcceptedLine& onAccepted) {
         return false;
     }
     writtenTaken_ = false;
+    record_ = record;
+    factsTold_ = false;
     matcher_.match(*record, [this, &onAccepted](std::size_t member) {
         if (!writtenTaken_) {
             written_ = reader_.written();
@@ -14,4 +16,12 @@ bool RecordSource::next(const AcceptedLine& onAccepted) {
         onAccepted(member, written_);
     });
     return true;
+}
+
+const RecordFacts* RecordSource::facts() {
+    if (!factsTold_) {
+        facts_ = factsOf(reader_.format(), *record_);
+        factsTold_ = true;
+    }
+    return &facts_;
 }

@@ -2,6 +2,7 @@
 
 #include "extract/group_matcher.h"
 #include "extract/record_matcher.h"
+#include "logs/record_facts.h"
 #include "logs/record_reader.h"
 
 #include <cstddef>
@@ -26,6 +27,8 @@ class RecordSource {
     void retire(std::size_t member) { matcher_.retire(member); }
     // Reads the next record.
     bool next(const AcceptedLine& onAccepted);
+    // What the record read tells: told at its first acceptance.
+    const RecordFacts* facts();
 
   private:
     RecordReader& reader_;
@@ -34,4 +37,7 @@ class RecordSource {
     // The record read, as the output has it: taken from the reader at its first acceptance.
     std::string_view written_;
     bool writtenTaken_ = false;
+    const LogRecord* record_ = nullptr;
+    RecordFacts facts_;
+    bool factsTold_ = false;
 };

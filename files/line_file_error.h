@@ -40,6 +40,7 @@ enum class FileProblem {
     pipeClosed,    // nobody reads the pipe that the output goes to any more
     notText,       // neither text nor UTF-16 text: a spreadsheet, a word processor's file
     noCallColumn,  // a membership list in columns, none of which holds callsigns
+    noRecords,     // the log is read as lines, and the job needs its records
 };
 
 // What the user is told of a failure: which file, its name as it was given, why, and what the

@@ -142,6 +142,9 @@ std::string causeLine(const FileCause& cause) {
                                       : "The record on line " + groupedDigits(cause.lineNumber) +
                                             " of " + cause.name) +
                " is longer than " + groupedDigits(LineFile::maxRecordLength) + " bytes.";
+    case FileProblem::noRecords:
+        return "The log file " + cause.name +
+               " is read as plain text: a record on each band needs an ADIF or Cabrillo log.";
     case FileProblem::lineTooLong:
         return (cause.lineNumber == 0 ? "A line" : "Line " + groupedDigits(cause.lineNumber)) +
                " of " + cause.name + " is longer than " + groupedDigits(LineFile::maxLineLength) +

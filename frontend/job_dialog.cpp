@@ -20,10 +20,25 @@ std::string typedForm(std::string_view name) {
     return std::string(name);
 }
 
+JobKind kindOf(MenuChoice choice) {
+    switch (choice) {
+    case MenuChoice::unique:
+        return JobKind::unique;
+    case MenuChoice::perBand:
+        return JobKind::perBand;
+    case MenuChoice::perBandMode:
+        return JobKind::perBandMode;
+    case MenuChoice::summary:
+        return JobKind::summary;
+    default:
+        return JobKind::allRecords;
+    }
+}
+
 } // namespace
 
 ExtractionJob jobFor(MenuChoice choice, ExtractionJob settings) {
-    settings.uniqueOnly = choice == MenuChoice::unique;
+    settings.kind = kindOf(choice);
     return settings;
 }
 

@@ -5,8 +5,8 @@
 #include "frontend/menu_choice.h"
 #include "frontend/program_arguments.h"
 
-// The four questions below the menu (rows 13, 14, 15 and 17 when every answer fits on its row),
-// for the choice unique or allRecords. Answers are taken exactly as the line entry gives them;
+// The four questions below the menu (rows 16, 17, 18 and 20 when every answer fits on its row),
+// for the chosen job. Answers are taken exactly as the line entry gives them;
 // nothing is checked here: a bad name fails when the run opens the file. The first answer starts
 // with the log's name already typed, which the user may edit or take as it is; a name that
 // cannot be shown fails at once (LineFileError), since it cannot be typed.

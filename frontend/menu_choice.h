@@ -1,4 +1,4 @@
 #pragma once
 
-// What the start menu's keys ask for.
-enum class MenuChoice { unique, allRecords, help, quit };
+// What the start menu's keys ask for: one of the five jobs, the help screen, or the end.
+enum class MenuChoice { unique, allRecords, perBand, perBandMode, summary, help, quit };

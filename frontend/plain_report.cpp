@@ -16,7 +16,8 @@ constexpr std::int64_t redrawMs = 100;
 } // namespace
 
 PlainReport::PlainReport(const ExtractionJob& job, Writer progress, Clock now)
-    : foundLabel_(FinalCount::labelOf(job)), progress_(std::move(progress)), now_(std::move(now)) {}
+    : foundLabel_(FinalCount::labelOf(job)), kind_(job.kind), progress_(std::move(progress)),
+      now_(std::move(now)) {}
 
 void PlainReport::runStarted(std::string_view logName, std::string_view) {
     logName_ = logName;
@@ -42,11 +43,23 @@ void PlainReport::runFinished(const RunCount& count) {
     eraseProgress();
     finalLines_.push_back(std::string(FinalCount::processed) + " " +
                           std::to_string(count.listLinesRead));
-    if (count.listLinesRead >= 1) {
+    if (kind_ == JobKind::summary) {
+        finalLines_.push_back(FinalCount::workedLine(count));
+    } else if (count.listLinesRead >= 1) {
         finalLines_.push_back(std::string(FinalCount::found) + " " +
                               std::to_string(count.linesWritten) + " " + foundLabel_ +
                               std::string(FinalCount::matching) + logName_);
     }
+    for (const std::string& note : FinalCount::notes(count, kind_)) {
+        finalLines_.push_back(note);
+    }
+    if (datesNotApplied_) {
+        finalLines_.emplace_back(FinalCount::datesNotApplied);
+    }
+}
+
+void PlainReport::datesNotApplied() {
+    datesNotApplied_ = true;
 }
 
 void PlainReport::heartbeat() {

@@ -26,6 +26,7 @@ class PlainReport : public RunObserver {
     void memberTaken(std::string_view member, std::uint64_t linesWritten) override;
     void memberCounted(std::uint64_t listLinesRead, float expectedLines) override;
     void runFinished(const RunCount& count) override;
+    void datesNotApplied() override;
     void heartbeat() override;
 
     // Takes the progress line off its row, leaving the cursor where it started.
@@ -38,6 +39,8 @@ class PlainReport : public RunObserver {
     void drawWhenDue();
 
     std::string foundLabel_;
+    JobKind kind_;
+    bool datesNotApplied_ = false;
     std::string logName_;
     Writer progress_;
     Clock now_;

@@ -26,7 +26,8 @@ constexpr int scaleRow = 13;
 constexpr int processingRow = 15; // and, at the end, the final count
 constexpr int foundRow = 16;
 constexpr int scanRow = foundRow + 2;
-constexpr int slowerRow = 18; // at the end, when the run went without a scratch file
+constexpr int firstNoteRow = 17; // the final screen's notes, one a row, then one row empty
+constexpr int datesRow = 22;     // when the members' dates cannot be applied
 
 // How long the screen may stand still during a scan before its progress is shown, and again
 // between two showings: short beside the longest work between two heartbeats (a spill of kept
@@ -126,10 +127,10 @@ void printCount(std::uint64_t count) {
 }
 
 // Why the run took longer than it would have: the cause, cut to the row.
-void drawSlowerLine(const FileCause& scratchFailure) {
+void drawSlowerLine(int row, const FileCause& scratchFailure) {
     const std::string line =
         "Took longer without a temporary file: " + causeReason(scratchFailure) + ".";
-    TextScreen::moveCursor(slowerRow, Layout::itemColumn);
+    TextScreen::moveCursor(row, Layout::itemColumn);
     TextScreen::setColour(PcColour::lightGrey);
     Screen::printText(line.substr(0, TextScreen::columns - Layout::itemColumn + 1));
     TextScreen::endLine();
@@ -138,10 +139,34 @@ void drawSlowerLine(const FileCause& scratchFailure) {
 } // namespace
 
 std::string FinalCount::labelOf(const ExtractionJob& job) {
-    return job.uniqueOnly ? "unique " : "";
+    return job.kind == JobKind::unique ? "unique " : "";
 }
 
-ProgressPanel::ProgressPanel(const ExtractionJob& job) : foundLabel_(FinalCount::labelOf(job)) {}
+std::string FinalCount::workedLine(const RunCount& count) {
+    return "Members worked: " + std::to_string(count.membersWorked) + " of " +
+           std::to_string(count.listLinesRead);
+}
+
+std::vector<std::string> FinalCount::notes(const RunCount& count, JobKind kind) {
+    std::vector<std::string> lines;
+    if (kind == JobKind::summary) {
+        lines.push_back("Members not worked: " +
+                        std::to_string(count.listLinesRead - count.membersWorked));
+    }
+    if (count.untold > 0) {
+        lines.push_back("Left out: " + std::to_string(count.untold) +
+                        (kind == JobKind::perBandMode ? " records whose band or mode cannot be told"
+                                                      : " records whose band cannot be told"));
+    }
+    if (count.outsideDates > 0) {
+        lines.push_back("Left out: " + std::to_string(count.outsideDates) +
+                        " records made outside the members' dates");
+    }
+    return lines;
+}
+
+ProgressPanel::ProgressPanel(const ExtractionJob& job)
+    : foundLabel_(FinalCount::labelOf(job)), kind_(job.kind) {}
 
 void ProgressPanel::runStarted(std::string_view logName, std::string_view outName) {
     logName_ = logName;
@@ -166,7 +191,9 @@ void ProgressPanel::memberTaken(std::string_view member, std::uint64_t linesWrit
     // the row loses its end.
     Screen::printText((std::string(member) + "    ").substr(0, cellsLeftInRow()));
     TextScreen::endLine();
-    drawFoundLine(linesWritten);
+    if (kind_ != JobKind::summary) {
+        drawFoundLine(linesWritten); // the table has no records to count
+    }
 }
 
 // The bar counts one ahead of the list lines read: the first member stands at 2.
@@ -186,12 +213,29 @@ void ProgressPanel::runFinished(const RunCount& count) {
     // Blanks what a long member left of the Processing line.
     Screen::printText(std::string(cellsLeftInRow(), ' '));
     TextScreen::endLine();
-    if (count.listLinesRead >= 1) {
+    if (kind_ == JobKind::summary) {
+        TextScreen::moveCursor(foundRow, Layout::itemColumn);
+        Screen::printText(FinalCount::workedLine(count));
+        TextScreen::endLine();
+    } else if (count.listLinesRead >= 1) {
         drawFoundLine(count.linesWritten);
     }
-    if (count.scratchFailure) {
-        drawSlowerLine(*count.scratchFailure);
+    int row = firstNoteRow;
+    for (const std::string& note : FinalCount::notes(count, kind_)) {
+        TextScreen::moveCursor(row++, Layout::itemColumn);
+        Screen::printText(note);
+        TextScreen::endLine();
     }
+    if (count.scratchFailure) {
+        drawSlowerLine(row + 1, *count.scratchFailure);
+    }
+}
+
+void ProgressPanel::datesNotApplied() {
+    TextScreen::moveCursor(datesRow, Layout::itemColumn);
+    TextScreen::setColour(PcColour::lightGrey);
+    Screen::printText(FinalCount::datesNotApplied);
+    TextScreen::endLine();
 }
 
 void ProgressPanel::heartbeat() {

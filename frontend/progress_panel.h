@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "extract/extraction_job.h"
 
@@ -21,6 +22,7 @@ class ProgressPanel : public RunObserver {
     // line up to the final count, so that it equals the number of lines in the output. A run
     // that went without a scratch file says why, in one line below.
     void runFinished(const RunCount& count) override;
+    void datesNotApplied() override;
     // Keeps the screen current during the scans and ends the run when the program must end.
     void heartbeat() override;
     // A scan that has run for a while without a change on the screen is shown by how much of
@@ -35,6 +37,7 @@ class ProgressPanel : public RunObserver {
     void clearScanLine();
 
     std::string foundLabel_; // "unique " in unique mode, else empty
+    JobKind kind_;
     std::string logName_;
     Clock::time_point lastChange_;   // of the screen, by a report of the run
     std::size_t scanLineLength_ = 0; // the scan's line shown, 0 when none
@@ -48,6 +51,13 @@ inline constexpr std::string_view found = "Found";
 inline constexpr std::string_view matching = "matching records in ";
 // "unique " in unique mode, else empty.
 std::string labelOf(const ExtractionJob& job);
+// The table's line in place of the Found line: "Members worked: 17 of 23".
+std::string workedLine(const RunCount& count);
+// The lines below it: the members not worked (the table), the records left out.
+std::vector<std::string> notes(const RunCount& count, JobKind kind);
+// The run screen's line when the members' dates cannot be applied.
+inline constexpr std::string_view datesNotApplied =
+    "Membership dates not applied: the log is read as plain text";
 } // namespace FinalCount
 
 // The line that tells how far a scan has read: "Reading the log" (with "for N members" when it

@@ -18,21 +18,25 @@ struct MenuEntry {
 constexpr MenuEntry menuEntries[] = {
     {Layout::uniqueEntryRow, "[F1]", " - find only single record of any Member"},
     {Layout::allRecordsEntryRow, "[F2]", " - find all records"},
+    {Layout::perBandEntryRow, "[F3]", " - find single record of any Member on each band"},
+    {Layout::perBandModeEntryRow, "[F4]",
+     " - find single record of any Member on each band and mode"},
+    {Layout::summaryEntryRow, "[F5]", " - list Members worked and not worked"},
     {Layout::quitEntryRow, "[ESC]", " - quit"},
     {Layout::helpEntryRow, "[F10]", " - help"},
 };
 
-// The menu's keys as the key poll gives them: ESC, and the texts of F10, F1 and F2.
+// The menu's keys as the key poll gives them: ESC, and the texts of F10 and F1 to F5.
 struct MenuKey {
     KeyUnit unit;
     MenuChoice choice;
 };
 
 constexpr MenuKey menuKeys[] = {
-    {{27, 0}, MenuChoice::quit},
-    {{'+', 0}, MenuChoice::help},
-    {{'@', 0}, MenuChoice::unique},
-    {{'#', 0}, MenuChoice::allRecords},
+    {{27, 0}, MenuChoice::quit},     {{'+', 0}, MenuChoice::help},
+    {{'@', 0}, MenuChoice::unique},  {{'#', 0}, MenuChoice::allRecords},
+    {{'$', 0}, MenuChoice::perBand}, {{'%', 0}, MenuChoice::perBandMode},
+    {{'&', 0}, MenuChoice::summary},
 };
 
 void drawMenu() {
@@ -55,6 +59,9 @@ void drawStartScreen() {
     KeyInput::resetKeys();
     KeyInput::assignFunctionKey(1, "@");
     KeyInput::assignFunctionKey(2, "#");
+    KeyInput::assignFunctionKey(3, "$");
+    KeyInput::assignFunctionKey(4, "%");
+    KeyInput::assignFunctionKey(5, "&");
     KeyInput::assignFunctionKey(10, "+");
     drawTitleBlock();
     TextScreen::endLine();

@@ -265,6 +265,7 @@ void AdifReader::finish(std::size_t end) {
     record_.calls = std::span(calls_).first(calls);
     record_.modes = std::span(modes_).first(modes);
     record_.band = value(band_);
+    record_.mode = value(mode_);
     record_.freq = value(freq_);
     record_.date = value(date_);
     take(end);

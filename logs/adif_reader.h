@@ -26,6 +26,7 @@ class AdifReader final : public RecordReader {
     const LogRecord* next(const Heartbeat& heartbeat) override;
     std::string_view written() override;
     void readTrailer(const RecordSink&, const Heartbeat&) override {}
+    LogFormat format() const override { return LogFormat::adif; }
 
   private:
     // A field's data in the bytes held: from and to.

@@ -84,6 +84,7 @@ const LogRecord* CabrilloReader::next(const Heartbeat& heartbeat) {
     const auto field = [&](std::size_t index) {
         return index < fields.size() ? fields[index] : std::string_view();
     };
+    record_.mode = field(modeField);
     record_.freq = field(frequencyField);
     record_.date = field(dateField);
     return &record_;

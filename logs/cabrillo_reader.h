@@ -22,6 +22,7 @@ class CabrilloReader final : public RecordReader {
     const LogRecord* next(const Heartbeat& heartbeat) override;
     std::string_view written() override { return line_; }
     void readTrailer(const RecordSink& onLine, const Heartbeat& heartbeat) override;
+    LogFormat format() const override { return LogFormat::cabrillo; }
 
   private:
     bool readLine(const Heartbeat& heartbeat);

@@ -214,3 +214,12 @@ std::string dayText(Day day) {
     std::snprintf(text, sizeof text, "%04u-%02u-%02u", day / 10000, day / 100 % 100, day % 100);
     return text;
 }
+
+RecordFacts factsOf(LogFormat format, const LogRecord& record) {
+    RecordFacts facts;
+    facts.band = format == LogFormat::cabrillo ? cabrilloBand(record.freq)
+                                               : adifBand(record.band, record.freq);
+    facts.mode = trimBlanks(record.mode);
+    facts.day = dayOf(record.date);
+    return facts;
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "logs/log_format.h"
+#include "logs/record_reader.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,3 +38,12 @@ Day dayOf(std::string_view date);
 
 // The day as YYYY-MM-DD.
 std::string dayText(Day day);
+
+// What the jobs tell of one record of a log of the format.
+struct RecordFacts {
+    Band band = noBand;
+    std::string_view mode; // as the log has it; empty: none
+    Day day = noDay;
+};
+
+RecordFacts factsOf(LogFormat format, const LogRecord& record);

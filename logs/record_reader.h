@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logs/log_format.h"
 #include "logs/record_sink.h"
 
 #include <span>
@@ -11,6 +12,7 @@
 struct LogRecord {
     std::span<const std::string_view> calls{}; // the texts that may name the worked station
     std::span<const std::string_view> modes{}; // the texts that a mode filter is held to
+    std::string_view mode{};                   // ADIF: MODE; Cabrillo: the mode field
     std::string_view band{};                   // ADIF: BAND
     std::string_view freq{};                   // ADIF: FREQ (MHz); Cabrillo: the frequency field
     std::string_view date{};                   // ADIF: QSO_DATE; Cabrillo: the date field
@@ -22,6 +24,9 @@ struct LogRecord {
 class RecordReader {
   public:
     virtual ~RecordReader() = default;
+
+    // The format whose records it reads, which tells how their raw texts are read.
+    virtual LogFormat format() const = 0;
 
     // Reads what stands before the first record that the output keeps, and hands it on as the
     // output's first lines. Calls heartbeat now and then.

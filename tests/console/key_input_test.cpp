@@ -25,6 +25,9 @@ class Keys : public ConsoleTest {
         resetKeys();
         assignFunctionKey(1, "@");
         assignFunctionKey(2, "#");
+        assignFunctionKey(3, "$");
+        assignFunctionKey(4, "%");
+        assignFunctionKey(5, "&");
         assignFunctionKey(10, "+");
     }
 };
@@ -47,21 +50,24 @@ TEST_F(Keys, FunctionKeysWithTextsGiveTheirTextsLikeTheTypedCharacters) {
     pressKey(Key::f1);
     typeText("@");
     pressKey(Key::f2);
+    pressKey(Key::f3);
+    pressKey(Key::f4);
+    pressKey(Key::f5);
     pressKey(Key::f10);
     typeText("+");
-    for (const char expected : {'@', '@', '#', '+', '+'}) {
+    for (const char expected : {'@', '@', '#', '$', '%', '&', '+', '+'}) {
         EXPECT_EQ(pollKey(), character(expected));
     }
     EXPECT_EQ(pollKey(), std::nullopt);
 }
 
 TEST_F(Keys, KeysWithoutTextGiveCodeZeroAndTheirScanCode) {
-    pressKey(Key::f3);
+    pressKey(Key::f6);
     pressKey(Key::f1, PcKeys::shift);
     pressKey(Key::f12);
     pressKey(Key::left);
     typeText("\x1b");
-    EXPECT_EQ(pollKey(), extended(61));
+    EXPECT_EQ(pollKey(), extended(64));
     EXPECT_EQ(pollKey(), extended(84)); // Shift+F1: not F1, so no "@"
     EXPECT_EQ(pollKey(), extended(134));
     EXPECT_EQ(pollKey(), extended(75));

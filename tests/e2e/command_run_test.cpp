@@ -86,13 +86,13 @@ DialogRun runDialog(const Answers& job) {
     TmuxSession::Launch launch;
     launch.arguments = job.more;
     session.start(launch);
-    EXPECT_TRUE(session.waitForRow(10, screens::startScreen()[9])) << "no start screen";
+    EXPECT_TRUE(session.waitForRow(13, screens::startScreen()[12])) << "no start screen";
     session.press(job.key);
     const std::vector<std::pair<int, std::string>> questions = {
-        {13, "Input log filename:"},
-        {14, "Input Membership list filename:"},
-        {15, "Output filename:"},
-        {17, modePrompt}};
+        {16, "Input log filename:"},
+        {17, "Input Membership list filename:"},
+        {18, "Output filename:"},
+        {20, modePrompt}};
     const std::vector<std::string> answers = {job.log, job.list, "dialog.out", job.mode};
     for (std::size_t i = 0; i < questions.size(); ++i) {
         EXPECT_TRUE(session.waitForRow(questions[i].first, questions[i].second));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/mount.h>
@@ -60,7 +61,7 @@ class Job : public ::testing::Test {
 
     void start(const TmuxSession::Launch& launch = {}) {
         session.start(launch);
-        ASSERT_TRUE(session.waitForRow(10, screens::startScreen()[9])) << "no start screen";
+        ASSERT_TRUE(session.waitForRow(13, screens::startScreen()[12])) << "no start screen";
     }
 
     // Chooses the job with a key name (F1, F2) or a typed character (@, #).
@@ -84,10 +85,10 @@ class Job : public ::testing::Test {
     void runDialog(const std::string& key, const std::string& log, const std::string& list,
                    const std::string& out, const std::string& mode) {
         choose(key);
-        answer(13, "Input log filename:", log);
-        answer(14, "Input Membership list filename:", list);
-        answer(15, "Output filename:", out);
-        answer(17, modePrompt, mode);
+        answer(16, "Input log filename:", log);
+        answer(17, "Input Membership list filename:", list);
+        answer(18, "Output filename:", out);
+        answer(20, modePrompt, mode);
     }
 
     void expectCleanEnd(int status) {
@@ -163,6 +164,62 @@ INSTANTIATE_TEST_SUITE_P(
                       CompleteJob{"F2", "log.cbr", "", "cabrillo-all.out", "", 83}),
     [](const auto& info) { return std::string(1, 'A' + static_cast<char>(info.index)); });
 
+// The award jobs: a record per band, per band and mode, the table of the members worked; each
+// final screen with its own lines.
+struct AwardJob {
+    const char* key;
+    const char* log;                     // a sample log in examples/
+    const char* expected;                // file under tests/e2e/expected
+    std::vector<std::string> finalLines; // from the row below the processed count
+};
+
+std::ostream& operator<<(std::ostream& out, const AwardJob& job) {
+    return out << job.key << " " << job.log;
+}
+
+class AwardJobs : public Job, public ::testing::WithParamInterface<AwardJob> {};
+
+TEST_P(AwardJobs, RunScreenAndOutputFile) {
+    const AwardJob& job = GetParam();
+    runDialog(job.key, job.log, "members.txt", "contacts.out", "");
+    ASSERT_TRUE(session.waitForText("Number of processed membership records"));
+    expectCleanEnd(0);
+    EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput(job.expected));
+    std::vector<std::pair<int, std::string>> rows = {
+        {8, indent + "Extracting from " + job.log + " to contacts.out"},
+        {14, indent + "Number of processed membership records  23"}};
+    for (std::size_t i = 0; i < job.finalLines.size(); ++i) {
+        rows.emplace_back(15 + static_cast<int>(i), indent + job.finalLines[i]);
+    }
+    rows.emplace_back(15 + static_cast<int>(job.finalLines.size()), "");
+    expectFinalScreen(session.rowsWithHistory(), rows, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachJob, AwardJobs,
+    ::testing::Values(
+        AwardJob{"$", "log.adi", "adif-per-band.out", {"Found 63 matching records in log.adi"}},
+        AwardJob{"F4",
+                 "log.cbr",
+                 "cabrillo-per-band-mode.out",
+                 {"Found 78 matching records in log.cbr"}},
+        AwardJob{"F5",
+                 "log.adi",
+                 "adif-table.out",
+                 {"Members worked: 22 of 23", "Members not worked: 1"}}),
+    [](const auto& info) { return std::string(1, 'A' + static_cast<char>(info.index)); });
+
+// A record per band needs the fields of an ADIF or Cabrillo log: on a text log the job ends on
+// the error screen, leaving an earlier output as it was.
+TEST_F(Job, PerBandOnATextLogShowsTheErrorScreenAndKeepsTheOutput) {
+    std::ofstream(session.workDir() / "contacts.out", std::ios::binary) << "an earlier output\r\n";
+    runDialog("F3", "log.txt", "members.txt", "contacts.out", "");
+    ASSERT_TRUE(session.waitForText("Log without records!"));
+    expectCleanEnd(1);
+    EXPECT_TRUE(session.waitForText("The log file log.txt is read as plain text"));
+    EXPECT_EQ(readFile(session.workDir() / "contacts.out"), "an earlier output\r\n");
+}
+
 // A log path too long for the caption's row: the caption stays on its row, above a whole box.
 TEST_F(Job, ALongLogNameIsShortenedOnTheRunScreen) {
     const std::string folder = "logs-of-the-station/club-award-2024";
@@ -186,18 +243,18 @@ TEST_F(Job, ALongLogNameIsShortenedOnTheRunScreen) {
 
 TEST_F(Job, PromptsStandAtTheirRowsBelowTheMenu) {
     session.press("F2");
-    answer(13, "Input log filename:", "log.txt");
-    answer(14, "Input Membership list filename:", "members.txt");
-    ASSERT_TRUE(session.waitForRow(15, "Output filename:"));
+    answer(16, "Input log filename:", "log.txt");
+    answer(17, "Input Membership list filename:", "members.txt");
+    ASSERT_TRUE(session.waitForRow(18, "Output filename:"));
     std::vector<std::string> expected = screens::startScreen();
-    expected[12] = "Input log filename: log.txt";
-    expected[13] = "Input Membership list filename:  members.txt";
-    expected[14] = "Output filename:";
+    expected[15] = "Input log filename: log.txt";
+    expected[16] = "Input Membership list filename:  members.txt";
+    expected[17] = "Output filename:";
     EXPECT_EQ(session.rows(), expected);
     session.type("contacts.out");
     session.press("Enter");
-    ASSERT_TRUE(session.waitForRow(17, modePrompt));
-    EXPECT_EQ(session.rows()[15], "");
+    ASSERT_TRUE(session.waitForRow(20, modePrompt));
+    EXPECT_EQ(session.rows()[18], "");
     session.press("C-c");
     expectCleanEnd(130);
 }
@@ -368,24 +425,24 @@ TEST_F(Job, TheLogGivenAsTheListLeavesEachLineOnItsRow) {
 TEST_F(Job, AnswersAreEditedAndCut) {
     session.press("F1");
     // Leading blanks are dropped.
-    answer(13, "Input log filename:", "   log.txt");
+    answer(16, "Input log filename:", "   log.txt");
     // Backspace erases the last characters typed.
-    ASSERT_TRUE(session.waitForRow(14, "Input Membership list filename:"));
+    ASSERT_TRUE(session.waitForRow(17, "Input Membership list filename:"));
     session.type("membxrs");
     for (int i = 0; i < 3; ++i) {
         session.press("BSpace");
     }
     session.type("ers.txt");
-    ASSERT_TRUE(session.waitForRow(14, "Input Membership list filename:  members.txt"));
+    ASSERT_TRUE(session.waitForRow(17, "Input Membership list filename:  members.txt"));
     session.press("Enter");
     // A name between double quotes may hold a comma; the quotes are not part of it.
-    answer(15, "Output filename:", "\"my, contacts.out\" ignored");
+    answer(18, "Output filename:", "\"my, contacts.out\" ignored");
     // ESC erases everything typed so far; a comma ends the answer.
-    ASSERT_TRUE(session.waitForRow(17, modePrompt));
+    ASSERT_TRUE(session.waitForRow(20, modePrompt));
     session.type("SSB");
-    ASSERT_TRUE(session.waitForRow(17, modePrompt + " SSB"));
+    ASSERT_TRUE(session.waitForRow(20, modePrompt + " SSB"));
     session.press("Escape");
-    ASSERT_TRUE(session.waitForRow(17, modePrompt));
+    ASSERT_TRUE(session.waitForRow(20, modePrompt));
     session.type("CW,FT8");
     session.press("Enter");
     ASSERT_TRUE(session.waitForText("Number of processed membership records"));
@@ -401,17 +458,17 @@ TEST(JobWithLogArgument, TheFirstAnswerStartsWithTheNameTyped) {
     TmuxSession::Launch launch;
     launch.arguments = {"log.txt"};
     session.start(launch);
-    ASSERT_TRUE(session.waitForRow(10, screens::startScreen()[9])) << "no start screen";
+    ASSERT_TRUE(session.waitForRow(13, screens::startScreen()[12])) << "no start screen";
     session.press("F2");
-    ASSERT_TRUE(session.waitForRow(13, "Input log filename: log.txt"));
+    ASSERT_TRUE(session.waitForRow(16, "Input log filename: log.txt"));
     session.press("Enter");
-    ASSERT_TRUE(session.waitForRow(14, "Input Membership list filename:"));
+    ASSERT_TRUE(session.waitForRow(17, "Input Membership list filename:"));
     session.type("members.txt");
     session.press("Enter");
-    ASSERT_TRUE(session.waitForRow(15, "Output filename:"));
+    ASSERT_TRUE(session.waitForRow(18, "Output filename:"));
     session.type("contacts.out");
     session.press("Enter");
-    ASSERT_TRUE(session.waitForRow(17, modePrompt));
+    ASSERT_TRUE(session.waitForRow(20, modePrompt));
     session.press("Enter");
     ASSERT_TRUE(session.waitForEnd());
     EXPECT_EQ(session.exitStatus(), 0);
@@ -420,10 +477,10 @@ TEST(JobWithLogArgument, TheFirstAnswerStartsWithTheNameTyped) {
 
 TEST_F(Job, CtrlCWhileTypingEndsAtOnce) {
     session.press("F2");
-    answer(13, "Input log filename:", "log.txt");
-    ASSERT_TRUE(session.waitForRow(14, "Input Membership list filename:"));
+    answer(16, "Input log filename:", "log.txt");
+    ASSERT_TRUE(session.waitForRow(17, "Input Membership list filename:"));
     session.type("memb");
-    ASSERT_TRUE(session.waitForRow(14, "Input Membership list filename:  memb"));
+    ASSERT_TRUE(session.waitForRow(17, "Input Membership list filename:  memb"));
     session.press("C-c");
     expectCleanEnd(130);
     const std::vector<std::string> rows = session.rowsWithHistory();

@@ -61,7 +61,7 @@ TEST_P(LastScreen, StaysWholeWithThePromptRightBelowIt) {
     TmuxSession::Launch launch;
     launch.prompt = true;
     session.start(launch);
-    ASSERT_TRUE(session.waitForRow(10, screens::startScreen()[9])) << "no start screen";
+    ASSERT_TRUE(session.waitForRow(13, screens::startScreen()[12])) << "no start screen";
     path.end(session);
     ASSERT_TRUE(session.waitForEnd()) << "the program did not end";
     EXPECT_EQ(session.exitStatus(), path.status);

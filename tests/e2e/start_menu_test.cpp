@@ -26,7 +26,7 @@ class StartMenu : public ::testing::Test {
     void SetUp() override {
         session.copyExamples();
         session.start();
-        ASSERT_TRUE(session.waitForRow(10, startScreen()[9])) << "no start screen";
+        ASSERT_TRUE(session.waitForRow(13, startScreen()[12])) << "no start screen";
     }
     TmuxSession session;
 };
@@ -45,7 +45,7 @@ TEST_F(StartMenu, StartScreenShowsTitleAndMenuInTheirColours) {
     const struct {
         int row;
         size_t keyNameLength;
-    } entries[] = {{6, 4}, {7, 4}, {8, 5}, {10, 5}};
+    } entries[] = {{6, 4}, {7, 4}, {8, 4}, {9, 4}, {10, 4}, {11, 5}, {13, 5}};
     for (const auto& entry : entries) {
         const std::vector<TmuxSession::Cell>& cells = screen[entry.row - 1];
         const size_t end = rowText(cells).size();
@@ -80,7 +80,7 @@ TEST_F(StartMenu, HelpPagesAndBackToAnIdenticalStartScreen) {
         EXPECT_EQ(second[3][0].foreground, screens::lightGrey);
         EXPECT_EQ(second[28][23].foreground, screens::yellow);
         session.press(leave.toStart);
-        ASSERT_TRUE(session.waitForRow(10, startScreen()[9]));
+        ASSERT_TRUE(session.waitForRow(13, startScreen()[12]));
         EXPECT_EQ(session.rows(), first);
     }
 }
@@ -93,11 +93,11 @@ TEST_F(StartMenu, PlusShowsTheHelpLikeF10) {
 }
 
 TEST_F(StartMenu, OtherKeysChangeNothing) {
-    for (const char* key : {"a", "Z", "5", "Enter", "Space", "F3", "F5", "F9", "F12", "Up", "Home",
-                            "DC", "S-F1", "BSpace", "Tab"}) {
+    for (const char* key : {"a", "Z", "5", "Enter", "Space", "F6", "F9", "F12", "Up", "Home", "DC",
+                            "S-F1", "S-F3", "BSpace", "Tab"}) {
         session.press(key);
     }
-    session.type("$%&*");
+    session.type("!*'^");
     ASSERT_TRUE(session.waitForInputTaken()) << "keys not taken";
     EXPECT_EQ(session.rows(), startScreen());
     session.press("F10");
@@ -121,7 +121,7 @@ TEST(SmallWindow, AsksToEnlargeThenShowsTheStartScreen) {
     session.start(60, 20);
     ASSERT_TRUE(session.waitForText("80 x 30")) << "no request to enlarge the window";
     session.resize(80, 30);
-    ASSERT_TRUE(session.waitForRow(10, startScreen()[9]));
+    ASSERT_TRUE(session.waitForRow(13, startScreen()[12]));
     EXPECT_EQ(session.rows(), startScreen());
     session.press("Escape");
     ASSERT_TRUE(session.waitForEnd());

@@ -142,7 +142,7 @@ TEST_P(WholeJobs, GiveTheOutputBytesAndTheFinalScreenOfLinux) {
     onLinux.copyExamples();
     onLinux.start();
     for (const TmuxSession* on : {&session, &onLinux}) {
-        ASSERT_TRUE(on->waitForRow(10, screens::startScreen()[9]));
+        ASSERT_TRUE(on->waitForRow(13, screens::startScreen()[12]));
         runDialog(*on, job.key, job.log, job.mode);
     }
     expectEnd(0);
@@ -182,26 +182,26 @@ INSTANTIATE_TEST_SUITE_P(EachMode, WholeJobs,
 
 TEST_F(WineProgram, BackspaceLeftAndEscEditAnAnswer) {
     session.press("F2");
-    ASSERT_TRUE(session.waitForRow(13, "Input log filename:"));
+    ASSERT_TRUE(session.waitForRow(16, "Input log filename:"));
     session.type("log.txx");
     session.press("BSpace");
     session.type("t");
-    ASSERT_TRUE(session.waitForRow(13, "Input log filename: log.txt"));
+    ASSERT_TRUE(session.waitForRow(16, "Input log filename: log.txt"));
     session.press("Enter");
 
-    ASSERT_TRUE(session.waitForRow(14, "Input Membership list filename:"));
+    ASSERT_TRUE(session.waitForRow(17, "Input Membership list filename:"));
     session.type("members.tXX");
     session.press("Left");
     session.press("Left");
     session.type("xt");
-    ASSERT_TRUE(session.waitForRow(14, "Input Membership list filename:  members.txt"));
+    ASSERT_TRUE(session.waitForRow(17, "Input Membership list filename:  members.txt"));
     session.press("Enter");
 
-    ASSERT_TRUE(session.waitForRow(15, "Output filename:"));
+    ASSERT_TRUE(session.waitForRow(18, "Output filename:"));
     session.type("wrong name");
-    ASSERT_TRUE(session.waitForRow(15, "Output filename: wrong name"));
+    ASSERT_TRUE(session.waitForRow(18, "Output filename: wrong name"));
     session.press("Escape");
-    ASSERT_TRUE(session.waitForRow(15, "Output filename:"));
+    ASSERT_TRUE(session.waitForRow(18, "Output filename:"));
     session.type("contacts.out");
     session.press("Enter");
     answer(session, 17, modePrompt, "");
@@ -214,9 +214,9 @@ TEST_F(WineProgram, BackspaceLeftAndEscEditAnAnswer) {
 TEST_F(WineProgram, ATypedCharacterIsItsCodePage437CodeInTheAnswerAndTheName) {
     std::filesystem::copy_file(session.workDir() / "log.txt", session.workDir() / "journal-é.txt");
     session.press("F2");
-    ASSERT_TRUE(session.waitForRow(13, "Input log filename:"));
+    ASSERT_TRUE(session.waitForRow(16, "Input log filename:"));
     session.type("journal-é€.txt");
-    ASSERT_TRUE(session.waitForRow(13, "Input log filename: journal-é.txt"));
+    ASSERT_TRUE(session.waitForRow(16, "Input log filename: journal-é.txt"));
     session.press("Enter");
     answer(session, 14, "Input Membership list filename:", "members.txt");
     answer(session, 15, "Output filename:", "contacts.out");
@@ -227,7 +227,7 @@ TEST_F(WineProgram, ATypedCharacterIsItsCodePage437CodeInTheAnswerAndTheName) {
 
 TEST_F(WineProgram, CtrlCInAnAnswerEndsTheProgramAtOnce) {
     session.press("F1");
-    ASSERT_TRUE(session.waitForRow(13, "Input log filename:"));
+    ASSERT_TRUE(session.waitForRow(16, "Input log filename:"));
     session.type("log");
     session.press("C-c");
     expectEnd(130);
@@ -259,7 +259,7 @@ TEST(WineLastScreen, StaysWholeAfterAJobWithThePromptBelowIt) {
     TmuxSession::Launch launch = underWine();
     launch.prompt = true;
     session.start(launch);
-    ASSERT_TRUE(session.waitForRow(10, screens::startScreen()[9]));
+    ASSERT_TRUE(session.waitForRow(13, screens::startScreen()[12]));
     runDialog(session, "F2", "log.txt", "");
     ASSERT_TRUE(session.waitForEnd());
     EXPECT_EQ(session.exitStatus(), 0);
@@ -292,7 +292,7 @@ TEST_P(WineFailedStarts, EndOnTheErrorScreenLeavingTheOutputAsItWas) {
     TmuxSession::Launch launch = underWine();
     launch.prompt = true;
     session.start(launch);
-    ASSERT_TRUE(session.waitForRow(10, screens::startScreen()[9]));
+    ASSERT_TRUE(session.waitForRow(13, screens::startScreen()[12]));
     session.press("F2");
     answer(session, 13, "Input log filename:", start.log);
     answer(session, 14, "Input Membership list filename:", "members.txt");
@@ -349,7 +349,7 @@ class WineOwnConsole : public ::testing::Test {
     // Takes the first answer as it stands and types the others.
     void runDialogFromTheGivenLog(const std::string& shownLog) const {
         session.press("F2");
-        ASSERT_TRUE(session.waitForRow(13, "Input log filename: " + shownLog));
+        ASSERT_TRUE(session.waitForRow(16, "Input log filename: " + shownLog));
         session.press("Enter");
         answer(session, 14, "Input Membership list filename:", "members.txt");
         answer(session, 15, "Output filename:", "contacts.out");
@@ -388,7 +388,7 @@ TEST_F(WineOwnConsole, ADroppedNameThatCodePage437CannotShowComesByItsShortName)
     ASSERT_TRUE(session.waitFor([](const std::vector<std::string>& rows) {
         return rows[12].starts_with("Input log filename: ") && rows[12].size() > 20;
     }));
-    const std::string shown = session.rows()[12];
+    const std::string shown = session.rows()[15];
     EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
     EXPECT_EQ(shown.find("journal-"), std::string::npos) << "not the long name: " << shown;
     session.press("Enter");

@@ -41,7 +41,7 @@ const std::string overLimit(LineFile::maxLineLength + 1, 'x');
 class ExtractionRunTest : public ::testing::Test {
   protected:
     TempDir dir;
-    ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"), "", false};
+    ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"), ""};
     RecordingObserver observer;
 
     void writeInputs(std::string_view log, std::string_view list) {
@@ -78,7 +78,7 @@ class ExtractionRunTest : public ::testing::Test {
 
 TEST_F(ExtractionRunTest, ReportsEachStepWithItsCountsInOrder) {
     writeInputs("Q1AB 599 CW\r\nQ2CD 599\r\nQ1AB 579 SSB\r\n", "Q1AB\r\nQ2CD\r\n");
-    EXPECT_EQ(runExtraction(job, &observer), (RunCount{2, 3}));
+    EXPECT_EQ(runExtraction(job, &observer), (RunCount{2, 3, 2}));
 
     const float estimate = 12.0F / 7.0F;
     const Trace expected = {
@@ -141,7 +141,7 @@ TEST_F(ExtractionRunTest, WritesAllRecordsOrTheFirstPerMemberInListOrder) {
     writeInputs(log, list);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        job.uniqueOnly = c.uniqueOnly;
+        job.kind = c.uniqueOnly ? JobKind::unique : JobKind::allRecords;
         job.modeFilter = c.modeFilter;
         const RunCount count = runExtraction(job, nullptr);
         EXPECT_EQ(output(), c.output);
@@ -221,7 +221,7 @@ TEST_F(ExtractionRunTest, BlankListLinesAreCountedAndFindNothing) {
 
 TEST_F(ExtractionRunTest, AnEmptyLogFindsNothingForEveryMember) {
     writeInputs("", "Q1AB\r\nQ2CD\r\n");
-    job.uniqueOnly = true;
+    job.kind = JobKind::unique;
     runExtraction(job, &observer);
     EXPECT_EQ(observer.trace.at(3), RecordingObserver::taken("Q2CD", 0));
     EXPECT_EQ(observer.trace.back(), "finished 2 0");
@@ -241,7 +241,7 @@ TEST_F(ExtractionRunTest, SpacesAndTabsAroundACallsignAreRemovedAndOnlyThere) {
 
 TEST_F(ExtractionRunTest, TheEndOfDataMarkEndsTheLogForEveryMemberAndEndsTheList) {
     writeInputs("Q1AB 1\r\n\x1aQ1AB 2\r\n", "Q1AB\r\nQ1AB\r\n\x1aQ2CD\r\n");
-    EXPECT_EQ(runExtraction(job, &observer), (RunCount{2, 2}));
+    EXPECT_EQ(runExtraction(job, &observer), (RunCount{2, 2, 2}));
     EXPECT_EQ(output(), "Q1AB 1\r\nQ1AB 1\r\n");
 }
 

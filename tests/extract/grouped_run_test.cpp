@@ -152,7 +152,7 @@ struct Inputs {
     std::string log;
     std::string list;
     std::string modeFilter;
-    bool uniqueOnly = false;
+    JobKind kind = JobKind::allRecords;
     bool listAsCalls = false;
 };
 
@@ -176,7 +176,7 @@ class GroupedRunTest : public ::testing::Test {
         dir.write("list.txt", in.list);
         std::filesystem::remove(dir.path("out.txt"));
         ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"),
-                          in.modeFilter, in.uniqueOnly};
+                          in.modeFilter, in.kind};
         job.listAsCalls = in.listAsCalls;
         std::optional<TemporaryFolder> missingFolder;
         std::optional<Descriptor> output;
@@ -231,6 +231,13 @@ class GroupedRunTest : public ::testing::Test {
 };
 
 const std::string overLimit(LineFile::maxLineLength + 1, 'x');
+
+// The jobs that a log read as lines takes: all records, the first, the table of members.
+constexpr JobKind jobsOnLines[] = {JobKind::allRecords, JobKind::unique, JobKind::summary};
+
+std::string jobName(JobKind kind) {
+    return kind == JobKind::unique ? "unique" : kind == JobKind::summary ? "table" : "all records";
+}
 
 // Calls that are prefixes of one another, share their first four bytes, repeat, stand at line
 // starts and ends, after "via ", before capitals and inside other calls.
@@ -311,10 +318,9 @@ TEST_F(GroupedRunTest, NastyInputsGiveWhatThePerMemberRunGives) {
     };
     for (const auto& c : cases) {
         for (const char* mode : {"", "CW", "K1A", " "}) {
-            for (bool unique : {false, true}) {
-                SCOPED_TRACE(std::string(c.name) + ", mode [" + mode + "]" +
-                             (unique ? ", unique" : ", all records"));
-                const Outcome expected = expectSameAsPerMember({c.log, c.list, mode, unique});
+            for (const JobKind kind : jobsOnLines) {
+                SCOPED_TRACE(std::string(c.name) + ", mode [" + mode + "]" + ", " + jobName(kind));
+                const Outcome expected = expectSameAsPerMember({c.log, c.list, mode, kind});
                 EXPECT_EQ(static_cast<std::uint64_t>(expected.logOpens),
                           expected.count.listLinesRead + 1)
                     << "once per list line and once more";
@@ -353,10 +359,9 @@ TEST_F(GroupedRunTest, MembersThatShareTheirStartsGiveWhatThePerMemberRunGives) 
         "BCABCABCABCABCABCA\r\nCAB via ABCA CA";
     for (const std::string& list : {nested, sharedStart, cyclic, nested + sharedStart}) {
         for (const char* mode : {"", "CW"}) {
-            for (bool unique : {false, true}) {
-                SCOPED_TRACE(list.substr(0, 40) + ", mode [" + mode + "]" +
-                             (unique ? ", unique" : ", all records"));
-                const Outcome expected = expectSameAsPerMember({log, list, mode, unique});
+            for (const JobKind kind : jobsOnLines) {
+                SCOPED_TRACE(list.substr(0, 40) + ", mode [" + mode + "]" + ", " + jobName(kind));
+                const Outcome expected = expectSameAsPerMember({log, list, mode, kind});
                 EXPECT_NE(expected.output, "") << "some member takes a line";
             }
         }
@@ -379,7 +384,7 @@ TEST_F(GroupedRunTest, MembersBeyondTheMatchersBoundAreServedByLaterScans) {
         }
     }
     // Only the shipped limits: tiny blocks would move these long lines byte by byte.
-    const Inputs in{log + "QSO K1AB\r\n", list, "", false};
+    const Inputs in{log + "QSO K1AB\r\n", list, ""};
     const Outcome expected = perMemberOnPlainPath(in, {});
     EXPECT_EQ(std::count(expected.output.begin(), expected.output.end(), '\n'), 5);
     for (const SearchKernels::Path path : offeredPaths()) {
@@ -418,9 +423,9 @@ TEST_F(GroupedRunTest, FailuresComeWhereThePerMemberRunMeetsThem) {
         {"output full after a line", trickyLog, list, {Mishap::Kind::outputLimit, 0, 60}},
     };
     for (const auto& c : cases) {
-        for (bool unique : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (unique ? ", unique" : ", all records"));
-            const Outcome expected = expectSameAsPerMember({c.log, c.list, "", unique}, c.mishap);
+        for (const JobKind kind : jobsOnLines) {
+            SCOPED_TRACE(std::string(c.name) + ", " + jobName(kind));
+            const Outcome expected = expectSameAsPerMember({c.log, c.list, "", kind}, c.mishap);
             EXPECT_NE(expected.ending, "returned") << "the case shows no failure";
         }
     }
@@ -444,9 +449,9 @@ TEST_F(GroupedRunTest, WithoutAScratchFileGroupsGiveWhatThePerMemberRunGives) {
     };
     bool gaveUp = false;
     for (const auto& c : cases) {
-        for (bool unique : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (unique ? ", unique" : ", all records"));
-            const Inputs in{c.log, c.list, "", unique};
+        for (const JobKind kind : jobsOnLines) {
+            SCOPED_TRACE(std::string(c.name) + ", " + jobName(kind));
+            const Inputs in{c.log, c.list, "", kind};
             const Mishap noScratch{Mishap::Kind::noScratch};
             const Outcome expected = perMemberOnPlainPath(in, noScratch);
             for (const Variant& variant : variants) {
@@ -465,7 +470,7 @@ TEST_F(GroupedRunTest, WithoutAScratchFileGroupsGiveWhatThePerMemberRunGives) {
 TEST_F(GroupedRunTest, ALongLogLineFailsOnlyTheMembersThatReachIt) {
     // In unique mode K1AB and W2CD stop before the long line; Q3EF, found after it, reaches it.
     const Inputs in{"K1AB 1\r\nW2CD 1\r\n" + overLimit + "\r\nQ3EF 2\r\n",
-                    "K1AB\r\nW2CD\r\nQ3EF\r\nK1AB\r\n", "", true};
+                    "K1AB\r\nW2CD\r\nQ3EF\r\nK1AB\r\n", "", JobKind::unique};
     const Outcome expected = expectSameAsPerMember(in);
     EXPECT_EQ(expected.output, "K1AB 1\r\nW2CD 1\r\n");
     EXPECT_EQ(expected.ending, "file failure");
@@ -488,7 +493,7 @@ class RandomInputs {
             in.list += text(random_() % 3, memberPieces) + pick(lineEnds);
         }
         in.modeFilter = random_() % 3 == 0 ? pick(memberPieces) : "";
-        in.uniqueOnly = random_() % 2 == 0;
+        in.kind = jobsOnLines[random_() % 3];
         in.listAsCalls = random_() % 2 == 0;
         return in;
     }
@@ -563,7 +568,7 @@ class RandomInputs {
 void expectAsTheReference(const Inputs& in, const Outcome& outcome) {
     Reference::Run reference;
     if (in.listAsCalls) {
-        reference = Reference::extract(in.log, in.list, in.modeFilter, in.uniqueOnly);
+        reference = Reference::extract(in.log, in.list, in.modeFilter, in.kind == JobKind::unique);
     } else {
         TempDir dir;
         LineFile file(LineFile::defaultBlockSize, FileRole::list);
@@ -577,7 +582,8 @@ void expectAsTheReference(const Inputs& in, const Outcome& outcome) {
         } catch (const LineFileError&) {
             return;
         }
-        reference = Reference::extractMembers(in.log, members, in.modeFilter, in.uniqueOnly);
+        reference =
+            Reference::extractMembers(in.log, members, in.modeFilter, in.kind == JobKind::unique);
     }
     EXPECT_EQ(outcome.output, reference.output);
     EXPECT_EQ(outcome.ending, reference.failed ? "file failure" : "returned");
@@ -596,7 +602,7 @@ TEST_F(GroupedRunTest, RandomInputsGiveWhatThePerMemberAndTheReferenceRunsGive) 
         const PathChoice choice(path);
         const Outcome outcome = run(grouped(variant.limits), in, mishap);
         EXPECT_EQ(outcome, expected);
-        if (mishap.kind == Mishap::Kind::none) {
+        if (mishap.kind == Mishap::Kind::none && in.kind != JobKind::summary) {
             expectAsTheReference(in, outcome);
         }
         if (HasFailure()) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -108,25 +109,44 @@ const Limits limitsTried[] = {
     {"1-byte blocks, 100 bytes of kept records", {3, plenty, 100, 1}},
 };
 
-using Job = std::tuple<ExportedLog, bool>; // the log, and uniqueOnly
+using Job = std::tuple<ExportedLog, JobKind>;
+
+// The menu key of the job, which names its expected output.
+std::string keyOf(JobKind kind) {
+    switch (kind) {
+    case JobKind::unique:
+        return "F1";
+    case JobKind::allRecords:
+        return "F2";
+    case JobKind::perBand:
+        return "F3";
+    case JobKind::perBandMode:
+        return "F4";
+    case JobKind::summary:
+        break;
+    }
+    return "F5";
+}
 
 std::string jobName(const ::testing::TestParamInfo<Job>& info) {
-    const auto& [log, uniqueOnly] = info.param;
+    const auto& [log, kind] = info.param;
     std::string words = log.fixture;
     std::replace(words.begin(), words.end(), '-', ' ');
     std::string name = caseName(words);
     if (*log.modeFilter != '\0') {
         name += std::string("_") + log.modeFilter;
     }
-    return name + (uniqueOnly ? "_F1" : "_F2");
+    return name + "_" + keyOf(kind);
 }
 
 class ExportedLogs : public ::testing::TestWithParam<Job> {};
 
 TEST_P(ExportedLogs, GiveTheExpectedOutputBytesAndRecordCount) {
-    const auto& [log, uniqueOnly] = GetParam();
+    const auto& [log, kind] = GetParam();
     const fs::path folder = fs::path(CALLSIEVE_FORMATS) / log.fixture;
-    std::string expectedName = uniqueOnly ? "f1" : "f2";
+    std::string expectedName = keyOf(kind);
+    std::transform(expectedName.begin(), expectedName.end(), expectedName.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(c)); });
     if (*log.modeFilter != '\0') {
         expectedName += std::string("-") + log.modeFilter;
     }
@@ -134,12 +154,12 @@ TEST_P(ExportedLogs, GiveTheExpectedOutputBytesAndRecordCount) {
 
     const TempDir dir;
     const ExtractionJob job{(folder / log.log).string(), (folder / "list.txt").string(),
-                            dir.path("out.txt"), log.modeFilter, uniqueOnly};
+                            dir.path("out.txt"), log.modeFilter, kind};
     for (const Limits& tried : limitsTried) {
         SCOPED_TRACE(tried.name);
         const RunCount count = runExtraction(job, nullptr, tried.limits);
         EXPECT_EQ(dir.read("out.txt"), expected);
-        EXPECT_EQ(count.linesWritten, uniqueOnly ? log.uniqueRecords : log.allRecords);
+        EXPECT_EQ(count.linesWritten, kind == JobKind::unique ? log.uniqueRecords : log.allRecords);
     }
 }
 
@@ -175,7 +195,9 @@ TEST_P(ExportedAdifLogs, AreReadBackByAnIndependentAdifReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ExportedLogs,
-                         ::testing::Combine(::testing::ValuesIn(exportedLogs), ::testing::Bool()),
+                         ::testing::Combine(::testing::ValuesIn(exportedLogs),
+                                            ::testing::Values(JobKind::unique,
+                                                              JobKind::allRecords)),
                          jobName);
 
 std::vector<ExportedLog> adifLogs() {
@@ -283,7 +305,7 @@ TEST_P(OddLogs, GiveTheExpectedOutputBytes) {
     const OddLog& odd = GetParam();
     const TempDir dir;
     const ExtractionJob job{dir.write("log", odd.log), dir.write("list.txt", odd.list),
-                            dir.path("out.txt"), "", false};
+                            dir.path("out.txt"), ""};
     for (const Limits& tried : limitsTried) {
         SCOPED_TRACE(tried.name);
         runExtraction(job, nullptr, tried.limits);
@@ -317,7 +339,7 @@ TEST(OverLongAdif, EndsTheRunOnTheErrorKeepingWhatWasWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ExtractionJob job{dir.write("log", c.log), dir.write("list.txt", "Q1AB\r\n"),
-                                dir.path("out.txt"), "", false};
+                                dir.path("out.txt"), ""};
         for (const Limits& tried : limitsTried) {
             SCOPED_TRACE(tried.name);
             EXPECT_THROW(runExtraction(job, nullptr, tried.limits), LineFileError);

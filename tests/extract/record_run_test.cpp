@@ -131,7 +131,7 @@ TEST_P(RecordRun, WritesTheExpectedOutput) {
     const RunCase& c = GetParam();
     const TempDir dir;
     ExtractionJob job{dir.write("log", c.log), dir.write("list", c.list), dir.path("out"), "",
-                      c.uniqueOnly};
+                      c.uniqueOnly ? JobKind::unique : JobKind::allRecords};
     job.logsAsLines = c.logsAsLines;
     for (const std::size_t block : {std::size_t{1}, std::size_t{7}, LineFile::defaultBlockSize}) {
         SCOPED_TRACE(block);
@@ -153,7 +153,7 @@ TEST(RecordRunFailure, ARecordOverTheLimitTellsTheLogAndTheLineItStartsOn) {
     const TempDir dir;
     const ExtractionJob job{
         dir.write("log.adi", header + "\r\n<CALL:4>Q1AB<EOR>\r\n" + recordOf("Q2CD", limit + 1)),
-        dir.write("list", "Q2CD\n"), dir.path("out"), "", false};
+        dir.write("list", "Q2CD\n"), dir.path("out"), ""};
     try {
         runExtraction(job, nullptr);
         ADD_FAILURE() << "no failure";

@@ -71,7 +71,7 @@ class RosterRuns : public ::testing::TestWithParam<RosterCase> {
   protected:
     TempDir dir;
     ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"), "",
-                      GetParam().uniqueOnly};
+                      GetParam().uniqueOnly ? JobKind::unique : JobKind::allRecords};
 };
 
 TEST_P(RosterRuns, FindEachMemberThroughAnyOfItsCalls) {
@@ -101,7 +101,7 @@ TEST(RosterRun, TheEstimateComesFromTheMembers) {
     TempDir dir;
     dir.write("log.txt", "");
     dir.write("list.txt", roster);
-    ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"), "", false};
+    ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"), ""};
     RecordingObserver observer;
     runExtraction(job, &observer);
     const float expected = 3.0F * 41.0F / 40.5F;

@@ -149,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Line 12,345 of members.txt is longer than 32,750 bytes."},
         CauseCase{"LongAdifRecord", longRecord(17),
                   "The record on line 17 of log.adi is longer than 1,048,576 bytes."},
+        CauseCase{"PerBandOnAPlainLog",
+                  cause(log, "log.txt", FileOperation::opening, FileProblem::noRecords),
+                  "The log file log.txt is read as plain text: a record on each band needs an "
+                  "ADIF or Cabrillo log."},
         CauseCase{"ScratchFile", scratchFile("the file ended early"),
                   "Cannot read a temporary file: the file ended early."},
         CauseCase{"LongLineOfAnUnknownNumber", longLine(log, "log.txt", 0),

@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Check that the file is text, with a line end after each entry."},
         KindCase{"LongRecord", cause(log, recordTooLong, reading), "Record too long!",
                  "Check that each record of the log ends with <EOR>."},
+        KindCase{"PerBandOnAPlainLog", cause(log, noRecords, opening), "Log without records!",
+                 "F3 and F4 tell each record's band: export the log as ADIF or Cabrillo."},
         // The program's own scratch file, whatever struck it: the user's files are not to blame.
         KindCase{"ScratchDiskFull", cause(scratch, diskFull, writing), "Temporary file failed!",
                  "Make room in the temporary folder or beside the output, then run the job again."},
@@ -118,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every kind fits its row, so that the advice never runs into the cause below it.
 TEST(ErrorKindsText, EveryHeadingAndAdviceFitsItsRow) {
     for (const FileRole role : {none, log, list, output, scratch}) {
-        for (int problem = 0; problem <= static_cast<int>(recordTooLong); ++problem) {
+        for (int problem = 0; problem <= static_cast<int>(noRecords); ++problem) {
             for (const FileOperation operation : {opening, reading, writing, closing}) {
                 const ErrorKind kind =
                     errorKindOf(cause(role, static_cast<FileProblem>(problem), operation));

@@ -87,7 +87,7 @@ TEST_F(Report, AShorterLineBlanksTheTailOfTheLongerOne) {
 }
 
 TEST_F(Report, WithoutAWriterNothingIsDrawnOrErased) {
-    job.uniqueOnly = true;
+    job.kind = JobKind::unique;
     PlainReport plain = report(false);
     plain.runStarted("my log.adi", "out.adi");
     plain.memberTaken("Q1AB", 0);

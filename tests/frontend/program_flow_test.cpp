@@ -39,14 +39,14 @@ TEST_F(WholeProgram, EscapeQuitsLeavingTheMenu) {
     ConsoleTesting::typeText("\x1b");
     EXPECT_EQ(runSession().end, ProgramEnd::quit);
     EXPECT_EQ(shownRow(6), indent + "[F1] - find only single record of any Member");
-    EXPECT_EQ(shownRow(13), "");
+    EXPECT_EQ(shownRow(16), "");
 }
 
 // F10, a key for each help page, the help again with "+", its two keys, ESC.
 TEST_F(WholeProgram, HelpThenAFreshStartScreen) {
     ConsoleTesting::type({PcKeys::Key::f10, PcKeys::Key::f1, "#+z\x1b\x1b"});
     EXPECT_EQ(runSession().end, ProgramEnd::quit);
-    EXPECT_EQ(shownRow(10), indent + "[F10] - help");
+    EXPECT_EQ(shownRow(13), indent + "[F10] - help");
     EXPECT_EQ(shownRow(29), "");
 }
 

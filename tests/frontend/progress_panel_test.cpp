@@ -167,13 +167,13 @@ TEST_F(Panel, LastTwoValuesPaintTheLastTwoCells) {
 
 TEST_F(Panel, MemberStatusLines) {
     const struct {
-        bool uniqueOnly;
+        JobKind kind;
         const char* found;
-    } cases[] = {{true, "Found 3 unique matching records in log.txt"},
-                 {false, "Found 3 matching records in log.txt"}};
+    } cases[] = {{JobKind::unique, "Found 3 unique matching records in log.txt"},
+                 {JobKind::allRecords, "Found 3 matching records in log.txt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.found);
-        job.uniqueOnly = c.uniqueOnly;
+        job.kind = c.kind;
         ProgressPanel labelled(job);
         labelled.runStarted("log.txt", "out.txt");
         labelled.memberTaken("Q1AB", 3);
@@ -217,7 +217,7 @@ TEST_F(Panel, LinesWithAMemberOrANameStayOnTheirRow) {
 }
 
 TEST_F(Panel, FinalCountAndFinalFoundLine) {
-    job.uniqueOnly = true;
+    job.kind = JobKind::unique;
     ProgressPanel labelled(job);
     labelled.runStarted("log.txt", "out.txt");
     labelled.memberTaken("Q1AB", 0);
@@ -272,7 +272,7 @@ TEST_F(Panel, ARunWithoutAScratchFileSaysWhyItTookLonger) {
         SCOPED_TRACE(c.shown);
         panel.runStarted("log.txt", "out.txt");
         panel.memberTaken("Q1AB", 0);
-        panel.runFinished({2, 5, c.cause});
+        panel.runFinished({.listLinesRead = 2, .linesWritten = 5, .scratchFailure = c.cause});
         EXPECT_EQ(shownRow(16), indent + "Found 5 matching records in log.txt");
         EXPECT_EQ(shownRow(17), "");
         EXPECT_EQ(shownRow(18), indent + c.shown);
@@ -407,12 +407,50 @@ TEST_F(Panel, ASlowScanOfManyMembersNeverLeavesTheScreenStillForHalfASecond) {
     ScanLimits limits;
     limits.logBlockSize = 1024; // some 600 blocks, 4 ms each at least
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(runExtraction(job, &observer, limits), (RunCount{30, 40}));
+    EXPECT_EQ(runExtraction(job, &observer, limits), (RunCount{30, 40, 1}));
     ASSERT_GE(std::chrono::steady_clock::now() - start, 2s) << "the scan was not slow";
     EXPECT_LE(observer.longestStill(), 500ms)
         << std::chrono::duration_cast<std::chrono::milliseconds>(observer.longestStill()).count()
         << " ms without a change";
     EXPECT_EQ(shownRow(18), "") << "the scan's line outlived the scan";
+}
+
+// The lines below the count: the table's members worked in place of the Found line, the records
+// left out, each on its own row when there are any; and the dates that cannot be applied.
+TEST_F(Panel, FinalNotesOfTheAwardJobs) {
+    const struct {
+        JobKind kind;
+        RunCount count;
+        std::vector<std::string> rows; // from row 16
+    } cases[] = {
+        {JobKind::summary,
+         {23, 0, 17, 0, 0},
+         {"Members worked: 17 of 23", "Members not worked: 6", ""}},
+        {JobKind::perBand,
+         {23, 40, 17, 3, 2},
+         {"Found 40 matching records in log.adi", "Left out: 3 records whose band cannot be told",
+          "Left out: 2 records made outside the members' dates", ""}},
+        {JobKind::perBandMode,
+         {23, 40, 17, 1, 0},
+         {"Found 40 matching records in log.adi",
+          "Left out: 1 records whose band or mode cannot be told", ""}},
+        {JobKind::allRecords, {23, 40, 17, 0, 0}, {"Found 40 matching records in log.adi", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows.front());
+        job.kind = c.kind;
+        ProgressPanel labelled(job);
+        labelled.runStarted("log.adi", "out.txt");
+        labelled.memberTaken("Q1AB", 0);
+        labelled.runFinished(c.count);
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(shownRow(16 + static_cast<int>(i)),
+                      c.rows[i].empty() ? "" : indent + c.rows[i]);
+        }
+    }
+    panel.runStarted("log.txt", "out.txt");
+    panel.datesNotApplied();
+    EXPECT_EQ(shownRow(22), indent + "Membership dates not applied: the log is read as plain text");
 }
 
 } // namespace

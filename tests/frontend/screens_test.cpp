@@ -39,9 +39,9 @@ TEST_F(Screens, StartScreen) {
     }
     EXPECT_EQ(colourOf(6, 10, 13), 14);
     EXPECT_EQ(colourOf(6, 14, 53), 7);
-    EXPECT_EQ(colourOf(8, 10, 14), 14);
-    EXPECT_EQ(colourOf(8, 15, 21), 7);
-    EXPECT_EQ(TextScreen::cursorRow(), 11);
+    EXPECT_EQ(colourOf(11, 10, 14), 14);
+    EXPECT_EQ(colourOf(11, 15, 21), 7);
+    EXPECT_EQ(TextScreen::cursorRow(), 14);
     EXPECT_EQ(TextScreen::cursorColumn(), 1);
     EXPECT_EQ(TextScreen::currentColour(), 7);
 
@@ -79,11 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"At", {"@"}, MenuChoice::unique},
         MenuCase{"F2", {PcKeys::Key::f2}, MenuChoice::allRecords},
         MenuCase{"Hash", {"#"}, MenuChoice::allRecords},
+        MenuCase{"F3", {PcKeys::Key::f3}, MenuChoice::perBand},
+        MenuCase{"Dollar", {"$"}, MenuChoice::perBand},
+        MenuCase{"F4", {PcKeys::Key::f4}, MenuChoice::perBandMode},
+        MenuCase{"Percent", {"%"}, MenuChoice::perBandMode},
+        MenuCase{"F5", {PcKeys::Key::f5}, MenuChoice::summary},
+        MenuCase{"Ampersand", {"&"}, MenuChoice::summary},
         MenuCase{"F10", {PcKeys::Key::f10}, MenuChoice::help},
         MenuCase{"Plus", {"+"}, MenuChoice::help}, MenuCase{"Esc", {"\x1b"}, MenuChoice::quit},
-        // Letters, digits, Enter, F3, F9, an arrow and Delete are discarded.
+        // Letters, digits, Enter, F6, F9, an arrow and Delete are discarded.
         MenuCase{"OtherKeysDiscarded",
-                 {"a5\r", PcKeys::Key::f3, PcKeys::Key::f9, PcKeys::Key::up, PcKeys::Key::del, "#"},
+                 {"a5\r", PcKeys::Key::f6, PcKeys::Key::f9, PcKeys::Key::up, PcKeys::Key::del, "#"},
                  MenuChoice::allRecords}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -116,8 +122,12 @@ TEST_F(Screens, HelpPagesTakeOneKeyEach) {
 TEST_F(Screens, DialogFillsTheJob) {
     const struct {
         MenuChoice choice;
-        bool uniqueOnly;
-    } cases[] = {{MenuChoice::unique, true}, {MenuChoice::allRecords, false}};
+        JobKind kind;
+    } cases[] = {{MenuChoice::unique, JobKind::unique},
+                 {MenuChoice::allRecords, JobKind::allRecords},
+                 {MenuChoice::perBand, JobKind::perBand},
+                 {MenuChoice::perBandMode, JobKind::perBandMode},
+                 {MenuChoice::summary, JobKind::summary}};
     for (const auto& c : cases) {
         drawStartScreen();
         ConsoleTesting::typeText("the.log\r  the.lst\rthe.out\rCW\r");
@@ -126,14 +136,14 @@ TEST_F(Screens, DialogFillsTheJob) {
         EXPECT_EQ(job.listName, "the.lst");
         EXPECT_EQ(job.outName, "the.out");
         EXPECT_EQ(job.modeFilter, "CW");
-        EXPECT_EQ(job.uniqueOnly, c.uniqueOnly);
-        EXPECT_EQ(shownRow(13), "Input log filename: the.log");
-        EXPECT_EQ(shownRow(14), "Input Membership list filename:    the.lst");
-        EXPECT_EQ(shownRow(15), "Output filename: the.out");
-        EXPECT_EQ(shownRow(16), "");
-        EXPECT_EQ(shownRow(17), "Select mode [Case sensitive, ENTER if no filter desired]: CW");
-        EXPECT_EQ(colourOf(13, 1, 27), 7);
-        EXPECT_EQ(shownRow(10), indent + "[F10] - help");
+        EXPECT_EQ(job.kind, c.kind);
+        EXPECT_EQ(shownRow(16), "Input log filename: the.log");
+        EXPECT_EQ(shownRow(17), "Input Membership list filename:    the.lst");
+        EXPECT_EQ(shownRow(18), "Output filename: the.out");
+        EXPECT_EQ(shownRow(19), "");
+        EXPECT_EQ(shownRow(20), "Select mode [Case sensitive, ENTER if no filter desired]: CW");
+        EXPECT_EQ(colourOf(16, 1, 27), 7);
+        EXPECT_EQ(shownRow(13), indent + "[F10] - help");
     }
 }
 
@@ -161,7 +171,7 @@ TEST_F(Screens, DialogStartsWithTheGivenLogName) {
         const ExtractionJob job = runJobDialog(MenuChoice::allRecords, {c.given});
         EXPECT_EQ(job.logName, c.logName);
         EXPECT_EQ(job.listName, "the.lst");
-        EXPECT_EQ(shownRow(13), c.shown);
+        EXPECT_EQ(shownRow(16), c.shown);
     }
 }
 

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool longLines = (options & 2) != 0;
     ExtractionJob job;
     job.modeFilter = input.take(options >> 2 & 3);
-    job.uniqueOnly = uniqueOnly;
+    job.kind = uniqueOnly ? JobKind::unique : JobKind::allRecords;
     // The reference reads the list as one callsign a line, whatever its layout.
     job.listAsCalls = true;
     const std::string list = input.take(input.byte());

@@ -112,29 +112,29 @@ TEST_F(FaultTest, LongAnswersWrapAreCutAt255AndAreErasedAgain) {
     ASSERT_TRUE(session.waitForText("Input log filename:"));
     const std::string prompt = "Input log filename: ";
     session.type(std::string(300, 'a'));
-    ASSERT_TRUE(session.waitForRow(16, std::string(35, 'a'))); // 20 + 255 = 3 rows and 35
-    EXPECT_EQ(session.rows()[12], prompt + std::string(60, 'a'));
-    EXPECT_EQ(session.rows()[13], std::string(80, 'a'));
-    EXPECT_EQ(session.rows()[14], std::string(80, 'a'));
+    ASSERT_TRUE(session.waitForRow(19, std::string(35, 'a'))); // 20 + 255 = 3 rows and 35
+    EXPECT_EQ(session.rows()[15], prompt + std::string(60, 'a'));
+    EXPECT_EQ(session.rows()[16], std::string(80, 'a'));
+    EXPECT_EQ(session.rows()[17], std::string(80, 'a'));
     for (int i = 0; i < 5; ++i) {
         session.press("BSpace");
     }
-    ASSERT_TRUE(session.waitForRow(16, std::string(30, 'a')));
+    ASSERT_TRUE(session.waitForRow(19, std::string(30, 'a')));
     session.press("Escape");
-    ASSERT_TRUE(session.waitForRow(13, "Input log filename:"));
-    for (int row = 14; row <= 16; ++row) {
+    ASSERT_TRUE(session.waitForRow(16, "Input log filename:"));
+    for (int row = 17; row <= 19; ++row) {
         EXPECT_EQ(session.rows()[row - 1], "") << "row " << row;
     }
     session.type(std::string(65, 'b'));
-    ASSERT_TRUE(session.waitForRow(14, "bbbbb"));
+    ASSERT_TRUE(session.waitForRow(17, "bbbbb"));
     for (int i = 0; i < 10; ++i) {
         session.press("BSpace");
     }
-    ASSERT_TRUE(session.waitForRow(14, ""));
-    EXPECT_EQ(session.rows()[12], prompt + std::string(55, 'b'));
+    ASSERT_TRUE(session.waitForRow(17, ""));
+    EXPECT_EQ(session.rows()[15], prompt + std::string(55, 'b'));
     session.press("Escape");
     // Typed at once after ESC, a letter would come as Alt with the letter.
-    ASSERT_TRUE(session.waitForRow(13, "Input log filename:"));
+    ASSERT_TRUE(session.waitForRow(16, "Input log filename:"));
     session.type("log.txt");
     session.press("Enter");
     answer("Input Membership list filename:", "members.txt");

@@ -99,13 +99,12 @@ TEST_P(LogReplacedDuringTheRun, ALinkToTheOutputStopsTheRunAndAnotherFileIsRead)
             }
         });
     });
-    const ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"), "",
-                            false};
+    const ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), dir.path("out.txt"), ""};
     if (reopening.linkToOutput) {
         EXPECT_THROW(runExtraction(job, &observer, reopening.limits), LineFileError);
         EXPECT_EQ(dir.read("out.txt"), firstMemberLines);
     } else {
-        EXPECT_EQ(runExtraction(job, &observer, reopening.limits), (RunCount{2, 3}));
+        EXPECT_EQ(runExtraction(job, &observer, reopening.limits), (RunCount{2, 3, 2}));
         EXPECT_EQ(dir.read("out.txt"), firstMemberLines + "Q1AB 3\r\n");
     }
 }
@@ -217,7 +216,7 @@ TEST(LogAndOutputExchanged, EveryRunReadsOneFileAndWritesTheOther) {
     dir.write("b.txt", logB.first);
     dir.write("list.txt", "Q1AB\r\nQ2CD\r\n");
     const SwappingProcess swapper(dir.path("a.txt"), dir.path("b.txt"));
-    const ExtractionJob job{dir.path("a.txt"), dir.path("list.txt"), dir.path("b.txt"), "", false};
+    const ExtractionJob job{dir.path("a.txt"), dir.path("list.txt"), dir.path("b.txt"), ""};
     int readA = 0; // completed runs that read the file with logA's contents
     int readB = 0;
     int run = 0;

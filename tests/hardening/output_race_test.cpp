@@ -46,7 +46,7 @@ TEST_P(OutputSwappedWithALinkToAnInput, NeverChangesTheInput) {
     }
 
     const SwappingProcess swapper(plain, link);
-    const ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), plain, "", false};
+    const ExtractionJob job{dir.path("log.txt"), dir.path("list.txt"), plain, ""};
     int refused = 0;
     int run = 0;
     // At least 200 runs, and more while they have all ended alike (the swapper not scheduled).

@@ -30,9 +30,9 @@ bool showsRunScreen(const std::vector<std::string>& rows) {
 }
 
 bool showsMenu(const std::vector<std::string>& rows) {
-    return rows.size() >= 10 && rows[0] == "CALLSIEVE v. 1.00" &&
+    return rows.size() >= 13 && rows[0] == "CALLSIEVE v. 1.00" &&
            rows[5] == indent + "[F1] - find only single record of any Member" &&
-           rows[9] == indent + "[F10] - help";
+           rows[12] == indent + "[F10] - help";
 }
 
 class LongRun : public FaultTest {

@@ -4,6 +4,7 @@
 #include "extract/list_ahead.h"
 #include "extract/match_rules.h"
 #include "extract/member_scan.h"
+#include "extract/member_tally.h"
 
 #include <string>
 #include <vector>
@@ -26,8 +27,15 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, std::siz
         const Member member = run.members().next();
         run.announce(member);
         const std::vector<std::string_view> calls(member.calls.begin(), member.calls.end());
-        findMemberRecords(log, calls, job.modeFilter, job.uniqueOnly, run.writer(),
+        GroupTally tally(job.kind, {&member, 1}, false);
+        const RecordSink taken = [&](std::string_view line) {
+            if (tally.take(0, nullptr)) {
+                run.writer()(line);
+            }
+        };
+        findMemberRecords(log, calls, job.modeFilter, job.kind == JobKind::unique, taken,
                           run.heartbeat());
+        run.memberDone(member, tally.of(0));
         log.close();
         run.openLog(log);
     }
