@@ -168,14 +168,14 @@ TEST_P(ExportedLogs, GiveTheExpectedOutputBytesAndRecordCount) {
 class ExportedAdifLogs : public ::testing::TestWithParam<Job> {};
 
 TEST_P(ExportedAdifLogs, AreReadBackByAnIndependentAdifReader) {
-    const auto& [log, uniqueOnly] = GetParam();
+    const auto& [log, kind] = GetParam();
 #ifndef CALLSIEVE_ADIF_READER
     GTEST_SKIP() << "npm or node is not installed: no independent ADIF reader to read back with";
 #else
     const fs::path folder = fs::path(CALLSIEVE_FORMATS) / log.fixture;
     const TempDir dir;
     const ExtractionJob job{(folder / log.log).string(), (folder / "list.txt").string(),
-                            dir.path("out.txt"), log.modeFilter, uniqueOnly};
+                            dir.path("out.txt"), log.modeFilter, kind};
     const RunCount count = runExtraction(job, nullptr);
     const std::string command = std::string(CALLSIEVE_NODE) + " " + CALLSIEVE_READ_BACK + " " +
                                 CALLSIEVE_ADIF_READER + " " + job.logName + " " + job.outName +
@@ -209,7 +209,9 @@ std::vector<ExportedLog> adifLogs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ExportedAdifLogs,
-                         ::testing::Combine(::testing::ValuesIn(adifLogs()), ::testing::Bool()),
+                         ::testing::Combine(::testing::ValuesIn(adifLogs()),
+                                            ::testing::Values(JobKind::unique,
+                                                              JobKind::allRecords)),
                          jobName);
 
 std::string repeated(std::string_view text, std::size_t times) {
