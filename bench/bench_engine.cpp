@@ -37,7 +37,7 @@ constexpr std::size_t denseMembers = 20;
 // Where a case's log and list come from.
 enum class Members {
     drawn,        // calls drawn as for a club's list, most of them never worked
-    mostFrequent, // the log's most often worked calls (DENSE, 100k-2G)
+    mostFrequent, // the log's most often worked calls (DENSE, 30k-77M, 100k-259M, 100k-2G)
     everyLine,    // a text on every contact line, so that a group's records pass their bound
     nested,       // A, AA, ... 800 A's, against a log of A's (ADVERSE)
     sharedStart,  // 190 A's and a number, against a log of A's (ADVERSE)
@@ -137,9 +137,9 @@ constexpr BenchCase cases[] = {
      ExportLayout::cabrillo},
     {"CBR-100k", 200 * megabyte, Members::drawn, 100000, 3, false, Tools::ripgrep, false,
      ExportLayout::cabrillo},
-    {"30k-77M", 77 * megabyte, Members::drawn, 30000, 3, false, Tools::none, false, std::nullopt,
-     true},
-    {"100k-259M", 259 * megabyte, Members::drawn, 100000, 3, false, Tools::none, false,
+    {"30k-77M", 77 * megabyte, Members::mostFrequent, 30000, 3, false, Tools::none, false,
+     std::nullopt, true},
+    {"100k-259M", 259 * megabyte, Members::mostFrequent, 100000, 3, false, Tools::none, false,
      std::nullopt, true},
     {"100k-2G", 2000 * megabyte, Members::mostFrequent, 100000, 1, false, Tools::none, false},
     {"CBR-EMPTY", 200 * megabyte, Members::drawn, 1000, 3, false, Tools::none, false,

@@ -13,7 +13,11 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +50,42 @@ TEST(GroupRecordsScratch, GoesBesideTheOutputWhereTheTemporaryFolderCannotTakeIt
         }
         EXPECT_EQ(filesIn(dir.path("out")), 1);
     }
+}
+
+// The folder for temporary files is a 64 KiB file system of its own (in a mount namespace of a
+// child process): the scratch file is made there, its first spill cannot be written, and it is
+// made beside the output instead.
+TEST(GroupRecordsScratch, GoesBesideTheOutputWhereTheTemporaryFolderIsFull) {
+    const TempDir dir;
+    std::filesystem::create_directory(dir.path("small"));
+    std::filesystem::create_directory(dir.path("out"));
+    dir.write("out/out.txt", "");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.path("small").c_str(), "tmpfs", 0, "size=64k") != 0) {
+            ::_exit(2);
+        }
+        const TemporaryFolder temporary(dir.path("small"));
+        const KeptLines kept = keptLinesOfSixMembers();
+        GroupRecords records(kept.members, 256 << 10, dir.path("out/out.txt"));
+        for (const auto& [member, line] : kept.added) {
+            records.add(member, line);
+        }
+        bool whole = records.members() == kept.members && !records.scratchFailure();
+        for (std::size_t member = 1; member < kept.members; ++member) {
+            whole = whole && replayed(records, member) == kept.linesOf(member);
+        }
+        ::_exit(whole ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "no mount namespace for a small folder";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a member lost lines or was given up";
 }
 
 // A line that passes the bound gives up the last members until half the bound is free.
