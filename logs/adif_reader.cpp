@@ -5,6 +5,7 @@
 #include "logs/record_text.h"
 
 #include <algorithm>
+#include <optional>
 
 using AdifSyntax::Tag;
 using AdifSyntax::TagKind;
@@ -158,44 +159,43 @@ void AdifReader::readHeader(const RecordSink& onLine, const Heartbeat& heartbeat
 }
 
 // Passes over the text up to the next field, which starts a record, beating at every block of
-// it; false at the data end.
-bool AdifReader::skipToRecord(const Heartbeat& heartbeat) {
+// it; returns that field's tag, or none at the data end.
+std::optional<Tag> AdifReader::skipToRecord(const Heartbeat& heartbeat) {
     for (;;) {
         const std::size_t at = nextAngle(held_, 0);
         if (at == none) {
             take(held_.size());
             heartbeat();
             if (!readMore()) {
-                return false;
+                return std::nullopt;
             }
             continue;
         }
         take(at);
         const Tag tag = tagAt(0);
         if (tag.kind == TagKind::specifier) {
-            return true;
+            return tag;
         }
         take(afterTag(tag, 0));
     }
 }
 
 const LogRecord* AdifReader::next(const Heartbeat& heartbeat) {
-    while (skipToRecord(heartbeat)) {
-        if (readRecord()) {
+    while (const std::optional<Tag> first = skipToRecord(heartbeat)) {
+        if (readRecord(*first)) {
             return &record_;
         }
     }
     return nullptr;
 }
 
-// The record whose first field starts the bytes held, up to its <EOR> or, without one, to the
-// end of its last field's data; false, with its bytes taken, when its fields end at an <EOH>:
-// they were a header.
-bool AdifReader::readRecord() {
+// The record whose first field, `tag`, starts the bytes held, up to its <EOR> or, without one,
+// to the end of its last field's data; false, with its bytes taken, when its fields end at an
+// <EOH>: they were a header.
+bool AdifReader::readRecord(Tag tag) {
     call_ = mode_ = submode_ = band_ = freq_ = date_ = cutTag_ = {};
     std::size_t fieldsEnd = 0;
     for (std::size_t at = 0; at != none;) {
-        const Tag tag = tagAt(at);
         switch (tag.kind) {
         case TagKind::specifier: {
             // Note the fields that the match looks at, pass over the data (which may read
@@ -222,6 +222,9 @@ bool AdifReader::readRecord() {
         default:
             at = findAngle(afterTag(tag, at));
             break;
+        }
+        if (at != none) {
+            tag = tagAt(at);
         }
     }
     endsWithEor_ = false;

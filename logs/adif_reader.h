@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,8 +45,8 @@ class AdifReader final : public RecordReader {
     std::string_view held(std::size_t end) const;
 
     std::size_t headerEnd();
-    bool skipToRecord(const Heartbeat& heartbeat);
-    bool readRecord();
+    std::optional<AdifSyntax::Tag> skipToRecord(const Heartbeat& heartbeat);
+    bool readRecord(AdifSyntax::Tag tag);
     Span* fieldFor(std::string_view name);
     void finish(std::size_t end);
 
