@@ -126,16 +126,6 @@ void printCount(std::uint64_t count) {
     Screen::printNumber(static_cast<double>(count));
 }
 
-// Why the run took longer than it would have: the cause, cut to the row.
-void drawSlowerLine(int row, const FileCause& scratchFailure) {
-    const std::string line =
-        "Took longer without a temporary file: " + causeReason(scratchFailure) + ".";
-    TextScreen::moveCursor(row, Layout::itemColumn);
-    TextScreen::setColour(PcColour::lightGrey);
-    Screen::printText(line.substr(0, TextScreen::columns - Layout::itemColumn + 1));
-    TextScreen::endLine();
-}
-
 } // namespace
 
 std::string FinalCount::labelOf(const ExtractionJob& job) {
@@ -161,6 +151,10 @@ std::vector<std::string> FinalCount::notes(const RunCount& count, JobKind kind) 
     if (count.outsideDates > 0) {
         lines.push_back("Left out: " + std::to_string(count.outsideDates) +
                         " records made outside the members' dates");
+    }
+    if (count.scratchFailure) {
+        lines.push_back(
+            "Took longer without a temporary file: " + causeReason(*count.scratchFailure) + ".");
     }
     return lines;
 }
@@ -221,13 +215,11 @@ void ProgressPanel::runFinished(const RunCount& count) {
         drawFoundLine(count.linesWritten);
     }
     int row = firstNoteRow;
+    // A note that holds the system's words is cut at the screen's edge.
     for (const std::string& note : FinalCount::notes(count, kind_)) {
         TextScreen::moveCursor(row++, Layout::itemColumn);
-        Screen::printText(note);
+        Screen::printText(note.substr(0, TextScreen::columns - Layout::itemColumn + 1));
         TextScreen::endLine();
-    }
-    if (count.scratchFailure) {
-        drawSlowerLine(row + 1, *count.scratchFailure);
     }
 }
 

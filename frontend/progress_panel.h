@@ -53,7 +53,8 @@ inline constexpr std::string_view matching = "matching records in ";
 std::string labelOf(const ExtractionJob& job);
 // The table's line in place of the Found line: "Members worked: 17 of 23".
 std::string workedLine(const RunCount& count);
-// The lines below it: the members not worked (the table), the records left out.
+// The lines below it: the members not worked (the table), the records left out, and why the
+// run took longer when it had no scratch file.
 std::vector<std::string> notes(const RunCount& count, JobKind kind);
 // The run screen's line when the members' dates cannot be applied.
 inline constexpr std::string_view datesNotApplied =

@@ -100,6 +100,21 @@ TEST_F(Report, WithoutAWriterNothingIsDrawnOrErased) {
                                         "Found 1 unique matching records in my log.adi"}));
 }
 
+// The whole line, however long the system's words: nothing cuts it here.
+TEST_F(Report, ARunWithoutAScratchFileSaysWhyItTookLonger) {
+    FileCause cause;
+    cause.role = FileRole::scratch;
+    cause.problem = FileProblem::other;
+    cause.systemReason = std::string(100, 'r');
+    PlainReport plain = report(false);
+    plain.runStarted("log.txt", "out.txt");
+    plain.runFinished({.listLinesRead = 2, .linesWritten = 5, .scratchFailure = cause});
+    EXPECT_EQ(plain.finalLines(),
+              (std::vector<std::string>{
+                  "Number of processed membership records 2", "Found 5 matching records in log.txt",
+                  "Took longer without a temporary file: " + cause.systemReason + "."}));
+}
+
 TEST_F(Report, AnEmptyListHasNoFoundLine) {
     PlainReport plain = report(true);
     plain.runStarted("log.txt", "out.txt");

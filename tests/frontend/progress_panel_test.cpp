@@ -274,13 +274,12 @@ TEST_F(Panel, ARunWithoutAScratchFileSaysWhyItTookLonger) {
         panel.memberTaken("Q1AB", 0);
         panel.runFinished({.listLinesRead = 2, .linesWritten = 5, .scratchFailure = c.cause});
         EXPECT_EQ(shownRow(16), indent + "Found 5 matching records in log.txt");
-        EXPECT_EQ(shownRow(17), "");
-        EXPECT_EQ(shownRow(18), indent + c.shown);
-        EXPECT_EQ(shownRow(19), "");
+        EXPECT_EQ(shownRow(17), indent + c.shown);
+        EXPECT_EQ(shownRow(18), "");
     }
     panel.runStarted("log.txt", "out.txt");
     panel.runFinished({2, 5});
-    EXPECT_EQ(shownRow(18), "") << "a run with its scratch file says nothing of it";
+    EXPECT_EQ(shownRow(17), "") << "a run with its scratch file says nothing of it";
 }
 
 TEST_F(Panel, EmptyListShowsOnlyTheFinalCount) {
