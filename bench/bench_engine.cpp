@@ -25,6 +25,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -479,7 +480,13 @@ class Bench {
             }
         }
         const double logBytes = static_cast<double>(std::filesystem::file_size(log));
-        const auto [floor, bareFloor] = systemCallTime(log, list);
+        // The floor writes the output's lines once more: left out for a case of memory, whose
+        // output is mostly a hundred million empty lines.
+        std::optional<double> floor;
+        std::optional<double> bareFloor;
+        if (c.residentBound == 0) {
+            std::tie(floor, bareFloor) = systemCallTime(log, list);
+        }
         const auto withRate = [&](std::optional<double> time) {
             return time ? seconds(time) + " " + figure(ratio(logBytes / 1e9, time), "%4.2f")
                         : std::string("-");
