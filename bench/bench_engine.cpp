@@ -72,6 +72,16 @@ constexpr std::size_t sharedStartMembers = 32768;
 
 constexpr std::size_t cyclicMembers = 840;
 
+// The cases that the award jobs are timed on beside F2 (AWARDS): 200 MB of ADIF, 1,000 and
+// 100,000 members.
+constexpr std::string_view awardCases[] = {"ADIF2-1k", "ADIF2-100k"};
+
+// The jobs of the award table, by their menu keys, F2 first: the others are held to it.
+constexpr std::pair<std::string_view, JobKind> awardJobs[] = {{"F2", JobKind::allRecords},
+                                                              {"F3", JobKind::perBand},
+                                                              {"F4", JobKind::perBandMode},
+                                                              {"F5", JobKind::summary}};
+
 // The cases that the program runs from the command line too (CLI): a short job, where the
 // program's own start counts most, and longer ones.
 constexpr std::string_view commandLineCases[] = {"1", "1k", "100k", "1k-200M"};
@@ -293,6 +303,11 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
         return 0;
     }
     ExtractionJob job{log, list, out, ""};
+    for (const auto& [key, kind] : awardJobs) {
+        if (what == key) {
+            job.kind = kind;
+        }
+    }
     // No scratch file can be made: TMPDIR names a missing folder, and the output is named
     // through /proc/self/fd, a folder that takes no new file.
     const bool withoutScratch = what == "no-scratch";
@@ -301,7 +316,9 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
         ::setenv("TMPDIR", (out + ".missing-folder").c_str(), 1);
         job.outName = "/proc/self/fd/" + std::to_string(outFd);
     }
-    const std::optional<TimedEngineRun> run = runEngineTimed(withoutScratch ? "engine" : what, job);
+    const bool award = what.size() == 2 && what[0] == 'F';
+    const std::optional<TimedEngineRun> run =
+        runEngineTimed(withoutScratch || award ? "engine" : what, job);
     if (!run) {
         return 2;
     }
@@ -592,6 +609,51 @@ class Bench {
         std::filesystem::remove(path("log.txt"));
     }
 
+    static void printAwardHeader() {
+        std::printf("\nthe award jobs beside F2 on the same log and list, each run a process of "
+                    "its own (medians)\n");
+        std::printf("%-10s %7s | %7s %7s %7s %7s | %6s %6s %6s | %7s\n", "case", "members", "F2 s",
+                    "F3 s", "F4 s", "F5 s", "F3/F2", "F4/F2", "F5/F2", "RSS MiB");
+    }
+
+    // Each award job and F2 in turns on the case's files; returns whether each costs at most
+    // 10% more than F2 and every run's peak resident set stays under 100 MiB.
+    bool runAwardCase(const BenchCase& c) {
+        const std::string log = path("log.txt");
+        const std::string list = path("list.txt");
+        makeInputs(c, log, list);
+        settle();
+        std::vector<Timing> jobs;
+        for (const auto& [key, kind] : awardJobs) {
+            const std::string name(key);
+            jobs.emplace_back(
+                std::vector<std::string>{self_, "--run", name, log, list, path("award.out")},
+                path("award.report"));
+        }
+        double peakKibibytes = 0;
+        for (int run = 0; run < awardRuns; ++run) {
+            for (Timing& job : jobs) {
+                job.runOnce();
+                peakKibibytes = std::max(peakKibibytes, engineReportOf(job).peakKibibytes);
+            }
+        }
+        std::vector<std::optional<double>> times;
+        for (const Timing& job : jobs) {
+            times.push_back(job.time());
+        }
+        bool met = peakKibibytes < 100.0 * 1024;
+        std::printf("%-10s %7zu | %7s %7s %7s %7s |", c.name, c.members,
+                    figure(times[0], "%.3f").c_str(), figure(times[1], "%.3f").c_str(),
+                    figure(times[2], "%.3f").c_str(), figure(times[3], "%.3f").c_str());
+        for (std::size_t job = 1; job < times.size(); ++job) {
+            const std::optional<double> share = ratio(times[job], times[0]);
+            met = met && share && *share <= 1.10;
+            std::printf(" %6s", figure(share, "%.3f").c_str());
+        }
+        std::printf(" | %7.1f %s\n", peakKibibytes / 1024, met ? "met" : "MISSED");
+        return met;
+    }
+
     static void printCommandLineHeader() {
         std::printf("\nthe program run from the command line (--list, --output, --quiet), beside "
                     "the headless engine, each as a process\n");
@@ -701,6 +763,7 @@ class Bench {
 
   private:
     static constexpr int windowsRuns = 5;
+    static constexpr int awardRuns = 7;
     static constexpr int floorRuns = 3;
 
     std::string path(const char* name) const { return (dir_ / name).string(); }
@@ -905,6 +968,19 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
                     return std::string_view(c.name) == "1M-1G";
                 });
             bench.runTerminalCase(longest, program, 1);
+        }
+        if (wanted(names, "AWARDS")) {
+            Bench::printAwardHeader();
+            for (const BenchCase& c : cases) {
+                if (std::find(std::begin(awardCases), std::end(awardCases),
+                              std::string_view(c.name)) != std::end(awardCases) &&
+                    !bench.runAwardCase(c)) {
+                    status = 1;
+                }
+            }
+            std::printf("F2 every record, F3 a record per band, F4 per band and mode, F5 the table "
+                        "of members worked; met: each\nat most 1.10 times F2, and every run's "
+                        "peak resident set under 100 MiB\n");
         }
         if (wanted(names, "CLI")) {
             Bench::printCommandLineHeader();
