@@ -19,10 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct AwardCase {
-    const char* log; // in awards/
+    const char* log;  // in awards/
+    const char* list; // in awards/
     JobKind kind;
     const char* expected; // in awards/
-    RunCount count;       // members, lines, worked, untold (nothing is outside dates)
+    RunCount count;       // members, lines, worked, untold, outside the dates
 };
 
 void PrintTo(const AwardCase& c, std::ostream* out) {
@@ -30,13 +31,18 @@ void PrintTo(const AwardCase& c, std::ostream* out) {
 }
 
 const AwardCase awardCases[] = {
-    {"log.adi", JobKind::perBand, "adif-f3.out", {3, 4, 2, 1, 0}},
-    {"log.adi", JobKind::perBandMode, "adif-f4.out", {3, 5, 2, 2, 0}},
-    {"log.adi", JobKind::summary, "adif-f5.out", {3, 0, 2, 0, 0}},
-    {"log.cbr", JobKind::perBand, "cabrillo-f3.out", {3, 4, 2, 1, 0}},
-    {"log.cbr", JobKind::perBandMode, "cabrillo-f4.out", {3, 5, 2, 1, 0}},
-    {"log.cbr", JobKind::summary, "cabrillo-f5.out", {3, 0, 2, 0, 0}},
-    {"log.txt", JobKind::summary, "text-f5.out", {3, 0, 2, 0, 0}},
+    {"log.adi", "list.txt", JobKind::perBand, "adif-f3.out", {3, 4, 2, 1, 0}},
+    {"log.adi", "list.txt", JobKind::perBandMode, "adif-f4.out", {3, 5, 2, 2, 0}},
+    {"log.adi", "list.txt", JobKind::summary, "adif-f5.out", {3, 0, 2, 0, 0}},
+    {"log.cbr", "list.txt", JobKind::perBand, "cabrillo-f3.out", {3, 4, 2, 1, 0}},
+    {"log.cbr", "list.txt", JobKind::perBandMode, "cabrillo-f4.out", {3, 5, 2, 1, 0}},
+    {"log.cbr", "list.txt", JobKind::summary, "cabrillo-f5.out", {3, 0, 2, 0, 0}},
+    {"log.txt", "list.txt", JobKind::summary, "text-f5.out", {3, 0, 2, 0, 0}},
+    // Member 7 has two calls and the days 2024-01-06 to 2024-01-11: its records of the 5th and
+    // the 12th are left out, those of the first and the last day count, and its other call
+    // gives it two more bands.
+    {"log.adi", "roster.txt", JobKind::perBand, "roster-f3.out", {2, 5, 2, 0, 4}},
+    {"log.adi", "roster.txt", JobKind::summary, "roster-f5.out", {2, 0, 2, 0, 4}},
 };
 
 constexpr std::size_t plenty = 16 << 20;
@@ -56,8 +62,8 @@ TEST_P(AwardJobs, GiveTheExpectedOutputInEveryGrouping) {
     const AwardCase& c = GetParam();
     const fs::path folder = CALLSIEVE_AWARDS;
     const TempDir dir;
-    ExtractionJob job{(folder / c.log).string(), (folder / "list.txt").string(),
-                      dir.path("out.txt"), ""};
+    ExtractionJob job{(folder / c.log).string(), (folder / c.list).string(), dir.path("out.txt"),
+                      ""};
     job.kind = c.kind;
     for (const ScanLimits& limits : limitsTried) {
         SCOPED_TRACE("groups of " + std::to_string(limits.groupMembers));
