@@ -10,7 +10,8 @@ set(CPACK_STRIP_FILES ON)
 set(texts ${PROJECT_SOURCE_DIR}/packaging)
 set(licence ${PROJECT_SOURCE_DIR}/LICENSE)
 set(example_files ${PROJECT_SOURCE_DIR}/examples/log.txt ${PROJECT_SOURCE_DIR}/examples/log.adi
-                  ${PROJECT_SOURCE_DIR}/examples/log.cbr ${PROJECT_SOURCE_DIR}/examples/members.txt)
+                  ${PROJECT_SOURCE_DIR}/examples/log.cbr ${PROJECT_SOURCE_DIR}/examples/members.txt
+                  ${PROJECT_SOURCE_DIR}/examples/roster.txt)
 
 # The licence's text is read when configuring: a change to it configures again.
 file(READ ${licence} licence_text)

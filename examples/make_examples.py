@@ -2,7 +2,8 @@
 """Writes the sample station log and membership list in this folder, and the outputs that the
 end-to-end tests expect from them in tests/e2e/expected/. The log's contacts are written three
 times: as a text log (log.txt), as an ADIF export in two lines a record (log.adi) and as a
-Cabrillo log (log.cbr).
+Cabrillo log (log.cbr). roster.txt is a club's roster of some of the members, with member
+numbers, a second call for one of them and membership dates.
 
 The callsigns use Q prefixes, which are never issued to amateur stations, so every call here is
 fictitious. The output is the same on every run: the generator draws from its own fixed
@@ -211,6 +212,18 @@ def bar_row(list_size, members):
     return "\u2502 " + "".join(cells) + " \u2502"
 
 
+def roster_lines(members, calls):
+    """A roster as a club publishes it: number, call, other calls, the days of the membership.
+    One member has joined during the log's days, one has left, one has a second call."""
+    rows = ["nr;call;other calls;from;to"]
+    dates = {0: ("2024-01-10", ""), 1: ("", "2024-01-12"), 2: ("2008-05-01", "")}
+    for i, member in enumerate(members[:8]):
+        start, end = dates.get(i, ("", ""))
+        other = calls[60] if i == 3 else ""
+        rows.append(";".join([str(101 + i), member, other, start, end]))
+    return rows
+
+
 def write_lines(path, lines, end="\r\n"):
     with open(path, "w", encoding="ascii", newline="") as out:
         out.writelines(line + end for line in lines)
@@ -240,6 +253,7 @@ def main():
     write_lines(os.path.join(HERE, "log.cbr"), cabrillo_header + [text for _, text in qsos] +
                 trailer)
     write_lines(os.path.join(HERE, "members.txt"), list_lines)
+    write_lines(os.path.join(HERE, "roster.txt"), roster_lines(members, calls))
     os.makedirs(EXPECTED, exist_ok=True)
     for name, mode_filter, unique_only in (("all", "", False), ("unique", "", True),
                                            ("unique-CW", "CW", True),

@@ -174,6 +174,14 @@ std::string usage() {
            "               a capital letter follows it or \"via \" stands before it; a mode\n"
            "               matches anywhere in the line, in the case typed.\n"
            "\n"
+           "The jobs: every contact with a member (F2), the first with each member (F1),\n"
+           "the first on each band (F3) or on each band in each mode (F4), which need an\n"
+           "ADIF or Cabrillo log (BAND, or the band of FREQ; the Cabrillo frequency), and\n"
+           "a tab-separated table of the members worked and not worked (F5): call,\n"
+           "number, records, first date, bands and modes. A roster's membership dates\n"
+           "hold for every job on ADIF and Cabrillo logs: a contact counts for a member\n"
+           "only within them, both days included (--any-date counts every contact).\n"
+           "\n"
            "Files:\n" +
            optionLines(Kind::file) + "Jobs (one of them):\n" + optionLines(Kind::job) +
            "Settings:\n" + optionLines(Kind::setting) +

@@ -44,6 +44,7 @@ usr/share/doc/callsieve/examples/log.adi
 usr/share/doc/callsieve/examples/log.cbr
 usr/share/doc/callsieve/examples/log.txt
 usr/share/doc/callsieve/examples/members.txt
+usr/share/doc/callsieve/examples/roster.txt
 usr/share/man/man1/callsieve.1.gz"
 }
 
@@ -56,7 +57,8 @@ callsieve-$version-linux-x86_64/callsieve.1
 callsieve-$version-linux-x86_64/examples/log.adi
 callsieve-$version-linux-x86_64/examples/log.cbr
 callsieve-$version-linux-x86_64/examples/log.txt
-callsieve-$version-linux-x86_64/examples/members.txt"
+callsieve-$version-linux-x86_64/examples/members.txt
+callsieve-$version-linux-x86_64/examples/roster.txt"
 }
 
 zip_files() {
@@ -68,7 +70,8 @@ callsieve-$version-windows-x86_64/callsieve.exe
 callsieve-$version-windows-x86_64/examples/log.adi
 callsieve-$version-windows-x86_64/examples/log.cbr
 callsieve-$version-windows-x86_64/examples/log.txt
-callsieve-$version-windows-x86_64/examples/members.txt"
+callsieve-$version-windows-x86_64/examples/members.txt
+callsieve-$version-windows-x86_64/examples/roster.txt"
 }
 
 # A text for Notepad: printable ASCII only, every line ended by CR LF, the last one too, and no
