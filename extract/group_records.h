@@ -16,10 +16,10 @@
 // lines in memory go to a scratch file, each member's together, so that the memory stays
 // bounded whatever the group's output: a few words per member, whatever the number of spills.
 // The scratch file is made in the system's folder for temporary files or, where it cannot be
-// made or written there, beside the output. Where neither can take it, a line that would pass
-// the bound makes the group give up its last members, whose lines are dropped, until half the
-// bound is free. The first member always stays (its lines are never kept: they are written as
-// they are found).
+// made there or its first spill cannot be written, beside the output. Where neither can take
+// it (or a later spill fails), a line that would pass the bound makes the group give up its
+// last members, whose lines are dropped, until half the bound is free. The first member always
+// stays (its lines are never kept: they are written as they are found).
 class GroupRecords {
   public:
     // scratchBeside: the output's path, as handed to the file system; empty for an output that
