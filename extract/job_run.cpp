@@ -11,11 +11,19 @@ namespace {
 // The members that the bar expects. A plain list: its bytes / 7. A roster, whose members are
 // known: as many as make the bar reach its last cells at the last member (the bar counts one
 // ahead of the members taken).
-float expectedMembers(const MemberList& members, const LineFile& list) {
+float expectedMembers(const MemberList& members, std::int32_t listBytes) {
     if (const Roster* roster = members.roster()) {
         return static_cast<float>(roster->members() + 1) * 41.0F / 40.5F;
     }
-    return static_cast<float>(list.sizeInBytes()) / 7.0F;
+    return static_cast<float>(listBytes) / 7.0F;
+}
+
+// A spreadsheet or a word processor's file given as the log or the list fails at once rather
+// than be read as lines of bytes.
+void refuseBinary(LineFile& file) {
+    if (file.startsAsBinary()) {
+        file.failOnContent(FileProblem::notText);
+    }
 }
 
 // A table value: a tab or line end in a text from the list or the log becomes a space.
@@ -61,12 +69,15 @@ constexpr std::string_view tableHeader = "Call\tNumber\tRecords\tFirst date\tBan
 JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
     : report_(observer != nullptr ? *observer : silent_), logName_(job.logName) {
     list_.openForReading(job.listName);
+    const std::int32_t listBytes = list_.sizeInBytes();
+    refuseBinary(list_);
     members_.emplace(list_, job.listAsCalls);
-    expectedLines_ = expectedMembers(*members_, list_);
+    expectedLines_ = expectedMembers(*members_, listBytes);
     log.openForReading(logName_);
     // The log's first block (the bytes its format is told from) is read before the output is
     // opened: a log that opens but cannot be read leaves an earlier output as it was.
     log.atEnd();
+    refuseBinary(log);
     if (needsBands(job.kind) && (job.logsAsLines || recognizeLogFormat(log) == LogFormat::lines)) {
         failOnPlainLog(logName_);
     }

@@ -21,6 +21,11 @@ std::size_t roundedToPages(std::size_t bytes) {
     return (bytes + pageSize - 1) / pageSize * pageSize;
 }
 
+// The first read takes at least the two bytes that tell UTF-16 text.
+std::size_t firstReadSize(std::size_t blockSize) {
+    return std::max<std::size_t>(blockSize, 2);
+}
+
 std::string pathFor(std::string_view name) {
     std::optional<std::string> path = usableFileName(name);
     if (!path) {
@@ -82,7 +87,7 @@ void LineFile::openForReading(std::string_view name, const std::optional<FileIde
             throw LineFileError(FileProblem::isTheOutput, "the file to read is the output file");
         }
         if (!buffer_) {
-            capacity_ = lineStartRoom + blockSize_;
+            capacity_ = lineStartRoom + firstReadSize(blockSize_);
             buffer_.reset(
                 static_cast<char*>(::operator new[](capacity_, std::align_val_t{pageSize})));
         }
@@ -100,10 +105,23 @@ void LineFile::rewind() {
     readFrom({});
 }
 
+// A UTF-16 file's positions are ones in its text: it is read again from its start up to there.
 void LineFile::readFrom(const LinePosition& position) {
     requireMode(Mode::reading);
-    described(FileOperation::reading, [&] { file_.moveTo(position.offset); });
-    restartReading(position);
+    if (!utf16_) {
+        described(FileOperation::reading, [&] { file_.moveTo(position.offset); });
+        restartReading(position);
+        return;
+    }
+    described(FileOperation::reading, [&] { file_.moveTo(0); });
+    restartReading({});
+    described(FileOperation::reading, [&] {
+        while (bytesRead() < position.offset && (next_ < filled_ || fillBuffer())) {
+            next_ +=
+                std::min(filled_ - next_, static_cast<std::size_t>(position.offset - bytesRead()));
+        }
+    });
+    skipLineFeed_ = position.afterCarriageReturn;
 }
 
 void LineFile::restartReading(const LinePosition& position) {
@@ -112,6 +130,7 @@ void LineFile::restartReading(const LinePosition& position) {
     dataEnded_ = false;
     skipLineFeed_ = position.afterCarriageReturn;
     filledOffset_ = position.offset;
+    utf16_.reset();
 }
 
 // The file is opened without emptying it, and its identity is taken from the open file, so
@@ -167,7 +186,7 @@ bool LineFile::fillBuffer() {
         compactBuffer();
     }
     char* block = buffer_.get() + filled_;
-    std::size_t count = file_.read(block, blockSize_);
+    std::size_t count = readBlock(block);
     const char* mark = findByte(block, count, endOfDataMark);
     if (count == 0 || mark != nullptr) {
         dataEnded_ = true;
@@ -197,6 +216,22 @@ void LineFile::compactBuffer() {
     }
     next_ = start - unread;
     filled_ = start;
+}
+
+// The next block of the file's text: its bytes, or a UTF-16 file's text in UTF-8.
+std::size_t LineFile::readBlock(char* block) {
+    if (utf16_) {
+        return utf16_->read(file_, block, blockSize_, blockSize_);
+    }
+    if (filledOffset_ != 0) {
+        return file_.read(block, blockSize_);
+    }
+    const std::size_t count = file_.read(block, firstReadSize(blockSize_));
+    if (!Utf16Text::startsText(std::string_view(block, count))) {
+        return count;
+    }
+    utf16_.emplace(std::string_view(block, count));
+    return utf16_->read(file_, block, blockSize_, blockSize_);
 }
 
 // Makes sure the next unread byte is in the buffer, if there is one; skips the line feed that
@@ -244,6 +279,9 @@ void LineFile::failOnLongLine() const {
 // The number of the line that starts at byte `offset`, counted afresh from the file's start,
 // which only a failure needs: 0 when the file cannot be read again.
 std::uint64_t LineFile::lineNumberAt(std::int64_t offset) const {
+    if (utf16_) {
+        return 0; // the offset is one in the text, not in the file's bytes
+    }
     try {
         SystemFile file = SystemFile::openForReading(path_);
         std::vector<char> block(blockSize_);
@@ -323,6 +361,20 @@ std::size_t LineFile::byteOrderMarkAhead() {
         while (filled_ - next_ < byteOrderMark.size() && fillBuffer()) {
         }
         return afterByteOrderMark(std::string_view(buffer_.get() + next_, filled_ - next_));
+    });
+}
+
+bool LineFile::startsAsBinary() {
+    constexpr std::size_t testedBytes = 4096;
+    return described(FileOperation::reading, [&] {
+        requireMode(Mode::reading);
+        if (filledOffset_ != static_cast<std::int64_t>(filled_ - next_)) {
+            return false; // something has been read
+        }
+        while (filled_ - next_ < testedBytes && fillBuffer()) {
+        }
+        const std::size_t tested = std::min(filled_ - next_, testedBytes);
+        return findByte(buffer_.get() + next_, tested, '\0') != nullptr;
     });
 }
 

@@ -3,6 +3,7 @@
 #include "files/file_identity.h"
 #include "files/line_file_error.h"
 #include "files/system_file.h"
+#include "files/utf16_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,10 @@ class LineFile {
     // The length of the UTF-8 byte-order mark that the file begins with, while nothing has been
     // read; 0 otherwise. The mark is no part of the first line's text. Consumes nothing.
     std::size_t byteOrderMarkAhead();
+    // Whether the file starts as no text does, while nothing has been read: a zero byte among
+    // its first 4 KiB of text, as in every spreadsheet and word processor file. Consumes
+    // nothing.
+    bool startsAsBinary();
     // Passes over that mark, when there is one, so that the first line read starts after it.
     void skipByteOrderMark();
 
@@ -142,6 +147,7 @@ class LineFile {
     void restartReading(const LinePosition& position);
     bool fillBuffer();
     void compactBuffer();
+    std::size_t readBlock(char* block);
     void cutBackToWholeLines();
     bool hasUnread();
     std::size_t firstLineLength();
@@ -164,6 +170,8 @@ class LineFile {
     bool dataEnded_ = false;    // end of file or end-of-data mark reached: no more reads
     bool skipLineFeed_ = false; // a line ended in a carriage return: a line feed next is its pair
     std::int64_t filledOffset_ = 0; // where in the file the byte after the buffered ones stands
+    // A UTF-16 file's text, which the buffer holds as UTF-8; its offsets are the text's.
+    std::optional<Utf16Text> utf16_;
     // Writing: where the whole lines written so far end in the file, and their number.
     std::int64_t written_ = 0;
     std::uint64_t linesWritten_ = 0;

@@ -108,7 +108,7 @@ std::string causeReason(const FileCause& cause) {
     case FileProblem::pipeClosed:
         return "nobody reads the pipe any more";
     case FileProblem::notText:
-        return "it is not a text file (save it as text, or as CSV, first)";
+        return "it is not a text file";
     case FileProblem::noCallColumn:
         return "its lines have columns, but no column holds callsigns";
     default:

@@ -139,6 +139,75 @@ TEST_F(LineFileTest, AByteOrderMarkIsSeenOnlyAtTheStartAndSkippedOnlyWhenAsked) 
     }
 }
 
+// UTF-16 in either byte order: "Q1AB", a tab and "Müller", a line end, then a character beyond
+// 16 bits (a surrogate pair) and a lone surrogate.
+std::string utf16(bool bigEndian, const std::vector<char16_t>& units) {
+    std::string bytes;
+    for (const char16_t unit : units) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+TEST_F(LineFileTest, UTF16TextIsReadAsUTF8InEitherByteOrder) {
+    const std::vector<char16_t> units = {0xFEFF, 'Q',    '1',    'A',  'B', '\t', 'M',
+                                         0xFC,   'l',    'l',    'e',  'r', '\r', '\n',
+                                         0xD83D, 0xDE00, 0xDC00, '\n', 'Z'};
+    const Lines expected = {"Q1AB\tM\xC3\xBCller", "\xF0\x9F\x98\x80\xEF\xBF\xBD", "Z"};
+    for (const bool bigEndian : {false, true}) {
+        for (const std::string& tail : {std::string(), std::string("\x20")}) {
+            const std::string path = dir.write("list.txt", utf16(bigEndian, units) + tail);
+            for (std::size_t block : smallBlocks) {
+                SCOPED_TRACE(std::string(bigEndian ? "big" : "little") + "-endian, block " +
+                             std::to_string(block) + (tail.empty() ? "" : ", odd last byte"));
+                LineFile file(block);
+                file.openForReading(path);
+                EXPECT_FALSE(file.startsAsBinary());
+                EXPECT_EQ(file.byteOrderMarkAhead(), 3U) << "the mark is UTF-8's now";
+                file.skipByteOrderMark();
+                Lines lines = expected;
+                if (!tail.empty()) {
+                    lines.back() += "\xEF\xBF\xBD";
+                }
+                EXPECT_EQ(readAllLines(file), lines);
+                file.rewind();
+                EXPECT_EQ(file.readLine(), "\xEF\xBB\xBF" + expected.front());
+                const LinePosition second = file.linePosition();
+                const Lines rest = readAllLines(file);
+                file.readFrom(second);
+                EXPECT_EQ(readAllLines(file), rest) << "read on from a position in the text";
+            }
+        }
+    }
+}
+
+TEST_F(LineFileTest, AZeroByteInTheFirstBytesMakesAFileBinary) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool binary;
+    } cases[] = {
+        {"text", "Q1AB\r\nQ2CD\r\n", false},
+        {"empty", "", false},
+        {"a zip archive (a spreadsheet)", std::string("PK\x03\x04\x14\0\x06\0", 8), true},
+        {"a zero byte at 4095", std::string(4095, 'x') + '\0', true},
+        {"a zero byte at 4096", std::string(4096, 'x') + '\0', false},
+        {"a zero byte after the end-of-data mark", std::string("Q1AB\x1a\0", 6), false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.write("log.txt", c.bytes);
+        for (std::size_t block : smallBlocks) {
+            SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+            LineFile file(block);
+            file.openForReading(path);
+            EXPECT_EQ(file.startsAsBinary(), c.binary);
+            EXPECT_EQ(file.bytesRead(), 0) << "consumes nothing";
+        }
+    }
+}
+
 TEST_F(LineFileTest, AMarkAfterTheFirstByteIsText) {
     const std::string path = dir.write("list.txt", "a\r\n\xEF\xBB\xBF"
                                                    "b\r\n");

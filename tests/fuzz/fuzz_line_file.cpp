@@ -1,5 +1,6 @@
 // LineFile reading arbitrary bytes in random small blocks, held to a plain line cutter: line by
-// line with atEnd between reads, or in runs of whole lines as the member scan reads the log.
+// line with atEnd between reads, or in runs of whole lines as the member scan reads the log; a
+// file that starts as UTF-16 held to its text decoded.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,12 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool longLines = (options & 2) != 0;
     const std::string bytes = longLines ? input.runs() : input.rest();
 
-    const Reference::Lines expected = Reference::cutLines(bytes);
+    // A UTF-16 file is read as its text.
+    const std::string text = Reference::textOfFile(bytes);
+    const Reference::Lines expected = Reference::cutLines(text);
     LineFile file(blockSizeFrom(blockChoice, longLines));
     file.openForReading(scratchFile("log", bytes));
     FUZZ_CHECK(file.sizeInBytes() == static_cast<std::int32_t>(bytes.size()));
     if ((options & 1) != 0) {
-        readWholeLines(file, bytes, expected);
+        readWholeLines(file, text, expected);
     } else {
         readLineByLine(file, expected, pattern);
     }

@@ -18,9 +18,10 @@ std::string sample(const std::string& name) {
     return readFile(fs::path(CALLSIEVE_EXAMPLES) / name);
 }
 
-// Random bytes, every value but the end-of-data mark.
+// Random bytes, every value but the zero byte (which makes a file no text) and the end-of-data
+// mark.
 std::string randomBytes(std::mt19937& random, std::size_t count) {
-    std::uniform_int_distribution<int> byte(0, 254);
+    std::uniform_int_distribution<int> byte(1, 253);
     std::string bytes;
     while (bytes.size() < count) {
         const int value = byte(random);
@@ -57,6 +58,7 @@ struct BinaryCase {
     std::string log;
     std::string list;
     bool uniqueOnly;
+    const char* heading = "Line too long!"; // of the error screen, where the reference fails
 };
 
 void PrintTo(const BinaryCase& c, std::ostream* out) {
@@ -75,7 +77,7 @@ TEST_P(BinaryFiles, ErrorScreenOrTheCorrectResult) {
     startProgram();
     runDialog(c.uniqueOnly ? "F1" : "F2", "log.bin", "list.bin", "out.txt");
     if (expected.failed) {
-        expectErrorScreenEnd("Line too long!");
+        expectErrorScreenEnd(c.heading);
     } else {
         ASSERT_TRUE(session.waitForEnd());
         EXPECT_EQ(session.exitStatus(), 0);
@@ -90,8 +92,13 @@ const std::string overLimit(40000, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Cases, BinaryFiles,
     ::testing::Values(
-        BinaryCase{"LogOfZeros", std::string(100000, '\0'), sample("members.txt"), false},
-        BinaryCase{"ListOfZeros", sample("log.txt"), std::string(50000, '\0'), false},
+        BinaryCase{"LogOfZeros", std::string(100000, '\0'), sample("members.txt"), false,
+                   "Not a text file!"},
+        BinaryCase{"ListOfZeros", sample("log.txt"), std::string(50000, '\0'), false,
+                   "Not a text file!"},
+        BinaryCase{"LogOfASpreadsheet",
+                   std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml",
+                   sample("members.txt"), false, "Not a text file!"},
         BinaryCase{"LogInRandomBytes", logInRandomBytes(), sample("members.txt"), false},
         BinaryCase{"ListOfRandomBytes", sample("log.txt"), randomList(), true},
         BinaryCase{"LongLineInTheLog", logWith(overLimit + "\r\n"), sample("members.txt"), false},

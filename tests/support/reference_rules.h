@@ -38,6 +38,58 @@ inline Lines cutLines(std::string_view bytes) {
     return result;
 }
 
+// A file's text: its bytes, or for a file that starts with the UTF-16 mark (FF FE: the low byte
+// first; FE FF: the high byte first) its characters in UTF-8, a lone surrogate or an odd last
+// byte as U+FFFD.
+inline std::string textOfFile(std::string_view bytes) {
+    const bool little = bytes.starts_with("\xFF\xFE");
+    if (!little && !bytes.starts_with("\xFE\xFF")) {
+        return std::string(bytes);
+    }
+    std::vector<char32_t> units;
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        const auto low = static_cast<unsigned char>(bytes[little ? at : at + 1]);
+        const auto high = static_cast<unsigned char>(bytes[little ? at + 1 : at]);
+        units.push_back(char32_t{high} * 256 + low);
+    }
+    std::vector<char32_t> characters;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        const bool high = unit >= 0xD800 && unit < 0xDC00;
+        const bool low = unit >= 0xDC00 && unit < 0xE000;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            characters.push_back(0x10000 + (unit - 0xD800) * 0x400 + (units[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            characters.push_back(high || low ? 0xFFFD : unit);
+        }
+    }
+    if (bytes.size() % 2 != 0) {
+        characters.push_back(0xFFFD);
+    }
+    std::string text;
+    for (const char32_t c : characters) {
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += {static_cast<char>(0xC0 + c / 64), static_cast<char>(0x80 + c % 64)};
+        } else if (c < 0x10000) {
+            text += {static_cast<char>(0xE0 + c / 4096), static_cast<char>(0x80 + c / 64 % 64),
+                     static_cast<char>(0x80 + c % 64)};
+        } else {
+            text += {static_cast<char>(0xF0 + c / 262144), static_cast<char>(0x80 + c / 4096 % 64),
+                     static_cast<char>(0x80 + c / 64 % 64), static_cast<char>(0x80 + c % 64)};
+        }
+    }
+    return text;
+}
+
+// Whether a file's text is no text: a zero byte among its first 4096 bytes before byte 26.
+inline bool isBinary(std::string_view text) {
+    const std::size_t end = std::min<std::size_t>(text.find('\x1a'), 4096);
+    return text.substr(0, end).find('\0') != std::string_view::npos;
+}
+
 // The length of the UTF-8 byte-order mark that a file's bytes begin with: 3 or 0. It is no part
 // of the first line's text: a list is read after it, and a log's first line is matched without
 // it but copied with it.
@@ -125,10 +177,16 @@ inline Run extractMembers(std::string_view log,
     return run;
 }
 
-// A run over a list of one callsign a line.
-inline Run extract(std::string_view log, std::string_view list, std::string_view mode,
+// A run over a list of one callsign a line, both files' bytes as they are on the disk. A list or
+// log that is no text fails before anything is written.
+inline Run extract(std::string_view logBytes, std::string_view listBytes, std::string_view mode,
                    bool uniqueOnly) {
-    const Lines listLines = cutLines(list.substr(markLength(list)));
+    const std::string log = textOfFile(logBytes);
+    const std::string list = textOfFile(listBytes);
+    if (isBinary(log) || isBinary(list)) {
+        return {"", true, 0};
+    }
+    const Lines listLines = cutLines(std::string_view(list).substr(markLength(list)));
     std::vector<std::vector<std::string>> members;
     for (const std::string& listLine : listLines.lines) {
         members.push_back({memberOf(listLine)});
