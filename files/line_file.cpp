@@ -364,17 +364,24 @@ std::size_t LineFile::byteOrderMarkAhead() {
     });
 }
 
+// Read apart from the buffer, from the file's first byte and past an end-of-data mark (a
+// spreadsheet's header holds one), then reading goes on where it stood. A UTF-16 file's text
+// holds zero bytes in every line; a log may hold zero bytes after its first line.
 bool LineFile::startsAsBinary() {
     constexpr std::size_t testedBytes = 4096;
     return described(FileOperation::reading, [&] {
         requireMode(Mode::reading);
-        if (filledOffset_ != static_cast<std::int64_t>(filled_ - next_)) {
-            return false; // something has been read
+        if (utf16_) {
+            return false; // and its text's offsets are no places in the file
         }
-        while (filled_ - next_ < testedBytes && fillBuffer()) {
+        std::string start(testedBytes, '\0');
+        file_.moveTo(0);
+        start.resize(file_.read(start.data(), start.size()));
+        file_.moveTo(filledOffset_);
+        if (Utf16Text::startsText(start)) {
+            return false;
         }
-        const std::size_t tested = std::min(filled_ - next_, testedBytes);
-        return findByte(buffer_.get() + next_, tested, '\0') != nullptr;
+        return start.substr(0, start.find_first_of("\r\n")).find('\0') != std::string::npos;
     });
 }
 

@@ -183,7 +183,7 @@ TEST_F(LineFileTest, UTF16TextIsReadAsUTF8InEitherByteOrder) {
     }
 }
 
-TEST_F(LineFileTest, AZeroByteInTheFirstBytesMakesAFileBinary) {
+TEST_F(LineFileTest, AZeroByteInTheFirstLineMakesAFileBinary) {
     const struct {
         const char* name;
         std::string bytes;
@@ -192,9 +192,12 @@ TEST_F(LineFileTest, AZeroByteInTheFirstBytesMakesAFileBinary) {
         {"text", "Q1AB\r\nQ2CD\r\n", false},
         {"empty", "", false},
         {"a zip archive (a spreadsheet)", std::string("PK\x03\x04\x14\0\x06\0", 8), true},
+        {"a compound document, its mark before the zeros",
+         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), true},
         {"a zero byte at 4095", std::string(4095, 'x') + '\0', true},
         {"a zero byte at 4096", std::string(4096, 'x') + '\0', false},
-        {"a zero byte after the end-of-data mark", std::string("Q1AB\x1a\0", 6), false},
+        {"a zero byte after the first line", std::string("Log\r\n\0\0", 7), false},
+        {"UTF-16 text", std::string("\xFF\xFEQ\0", 4), false},
     };
     for (const auto& c : cases) {
         const std::string path = dir.write("log.txt", c.bytes);
@@ -202,8 +205,11 @@ TEST_F(LineFileTest, AZeroByteInTheFirstBytesMakesAFileBinary) {
             SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
             LineFile file(block);
             file.openForReading(path);
+            file.atEnd(); // the first block read, as the run reads the log's
             EXPECT_EQ(file.startsAsBinary(), c.binary);
-            EXPECT_EQ(file.bytesRead(), 0) << "consumes nothing";
+            LineFile fresh(block);
+            fresh.openForReading(path);
+            EXPECT_EQ(readAllLines(file), readAllLines(fresh)) << "reading goes on where it stood";
         }
     }
 }

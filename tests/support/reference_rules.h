@@ -84,10 +84,14 @@ inline std::string textOfFile(std::string_view bytes) {
     return text;
 }
 
-// Whether a file's text is no text: a zero byte among its first 4096 bytes before byte 26.
-inline bool isBinary(std::string_view text) {
-    const std::size_t end = std::min<std::size_t>(text.find('\x1a'), 4096);
-    return text.substr(0, end).find('\0') != std::string_view::npos;
+// Whether a file is no text: a zero byte in its first line (within its first 4096 bytes, the
+// end-of-data mark no end there), and no UTF-16 mark.
+inline bool isBinary(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        return false;
+    }
+    const std::string_view start = bytes.substr(0, 4096);
+    return start.substr(0, start.find_first_of("\r\n")).find('\0') != std::string_view::npos;
 }
 
 // The length of the UTF-8 byte-order mark that a file's bytes begin with: 3 or 0. It is no part
@@ -181,11 +185,11 @@ inline Run extractMembers(std::string_view log,
 // log that is no text fails before anything is written.
 inline Run extract(std::string_view logBytes, std::string_view listBytes, std::string_view mode,
                    bool uniqueOnly) {
-    const std::string log = textOfFile(logBytes);
-    const std::string list = textOfFile(listBytes);
-    if (isBinary(log) || isBinary(list)) {
+    if (isBinary(logBytes) || isBinary(listBytes)) {
         return {"", true, 0};
     }
+    const std::string log = textOfFile(logBytes);
+    const std::string list = textOfFile(listBytes);
     const Lines listLines = cutLines(std::string_view(list).substr(markLength(list)));
     std::vector<std::vector<std::string>> members;
     for (const std::string& listLine : listLines.lines) {
