@@ -58,12 +58,22 @@ constexpr std::string_view roster = "nr;call;name\r\n"
                                     "4;Q6CRB;Di\r\n"
                                     "3;Q3FU;Cy\r\n";
 
+// The roster with membership dates: a member who joined during the log, one who left during
+// it, one from a month on, and members without dates.
+constexpr std::string_view datedRoster = "nr;call;from;to\r\n"
+                                         "1;Q5JG;2024-01-10;-\r\n"
+                                         "2;Q3WDM;;2024-01-12\r\n"
+                                         "3;QB5AL;2024-01;\r\n"
+                                         "4;Q6CRB;;\r\n"
+                                         "5;Q3FU;-;-\r\n";
+
 // The sample files and the roster, in a folder.
 void copyInputs(const std::filesystem::path& folder) {
     for (const char* name : {"log.txt", "log.adi", "log.cbr", "members.txt"}) {
         std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / name, folder / name);
     }
     std::ofstream(folder / "roster.txt", std::ios::binary) << roster;
+    std::ofstream(folder / "dated.txt", std::ios::binary) << datedRoster;
 }
 
 std::ostream& operator<<(std::ostream& out, const Answers& job) {
@@ -77,7 +87,7 @@ std::ostream& operator<<(std::ostream& out, const Answers& job) {
 // The output and the final screen's lines of the job typed into the dialog in tmux.
 struct DialogRun {
     std::string output;
-    std::vector<std::string> finalLines; // the rows from the processed count down, collapsed
+    std::vector<std::string> finalLines; // the rows of text from the processed count down
 };
 
 DialogRun runDialog(const Answers& job) {
@@ -108,8 +118,11 @@ DialogRun runDialog(const Answers& job) {
     auto row = std::find_if(rows.begin(), rows.end(), [](const std::string& r) {
         return r.find("Number of processed membership records") != std::string::npos;
     });
-    for (; row != rows.end() && !row->empty(); ++row) {
-        run.finalLines.push_back(collapsed(*row));
+    // Every row of text below it, to tmux's note on the ended program.
+    for (; row != rows.end() && !row->starts_with("Pane is dead"); ++row) {
+        if (!row->empty()) {
+            run.finalLines.push_back(collapsed(*row));
+        }
     }
     return run;
 }
@@ -153,7 +166,20 @@ INSTANTIATE_TEST_SUITE_P(
         Answers{"F1", "--first", "log.txt", "", {}, "roster.txt"},
         Answers{"F2", "--all", "log.cbr", "CW", {}, "roster.txt"},
         Answers{"F2", "", "log.adi", "", {"--list-as-calls"}, "roster.txt"},
-        Answers{"F1", "--first", "log.txt", "", {"--list-as-calls"}}),
+        Answers{"F1", "--first", "log.txt", "", {"--list-as-calls"}},
+        Answers{"F3", "--per-band", "log.adi", "", {}},
+        Answers{"F3", "--per-band", "log.cbr", "CW", {}, "roster.txt"},
+        Answers{"F4", "--per-band-mode", "log.adi", "", {}},
+        Answers{"F4", "--per-band-mode", "log.cbr", "", {}},
+        Answers{"F5", "--summary", "log.adi", "", {}},
+        Answers{"F5", "--summary", "log.cbr", "PH", {}},
+        Answers{"F5", "--summary", "log.txt", "", {}},
+        Answers{"F2", "", "log.adi", "", {}, "dated.txt"},
+        Answers{"F2", "", "log.adi", "", {"--any-date"}, "dated.txt"},
+        Answers{"F1", "--first", "log.cbr", "", {}, "dated.txt"},
+        Answers{"F3", "--per-band", "log.adi", "", {}, "dated.txt"},
+        Answers{"F5", "--summary", "log.adi", "", {}, "dated.txt"},
+        Answers{"F5", "--summary", "log.txt", "", {}, "dated.txt"}),
     [](const auto& info) { return "Job" + std::to_string(info.index); });
 
 // A folder with the sample files and an output that was there before the run.
@@ -167,8 +193,9 @@ class Failure : public ::testing::Test {
         folder.write("old.out", "kept\r\n");
     }
 
-    ChildResult run(const std::string& log, const std::string& out) const {
-        return runChild({CALLSIEVE_BINARY, log, "--list", "members.txt", "--output", out},
+    ChildResult run(const std::string& log, const std::string& out,
+                    const std::string& job = "--all") const {
+        return runChild({CALLSIEVE_BINARY, log, "--list", "members.txt", "--output", out, job},
                         folder.path(""));
     }
 
@@ -181,6 +208,15 @@ TEST_F(Failure, AMissingLogIsToldBeforeTheOutputIsEmptied) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
               "callsieve: Cannot open the log file nolog.txt: there is no such file.\n");
+    EXPECT_EQ(folder.read("old.out"), "kept\r\n");
+}
+
+TEST_F(Failure, AJobPerBandOnAPlainLogIsRefusedBeforeTheOutputIsEmptied) {
+    const ChildResult result = run("log.txt", "old.out", "--per-band-mode");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "callsieve: The log file log.txt is read as plain text: a record on each "
+                          "band needs an ADIF or Cabrillo log.\n");
     EXPECT_EQ(folder.read("old.out"), "kept\r\n");
 }
 

@@ -500,8 +500,8 @@ bool startsAs(const std::string& text, const std::string& start) {
 TEST(WineProgramAlone, VersionHelpAnyOtherArgumentAndNoConsole) {
     const Arguments cases[] = {
         {"--version", 0, "CALLSIEVE 1.00\r\n", ""},
-        {"--help", 0, "Usage: callsieve [--lines] [--list-as-calls] [LOG]\r\n", ""},
-        {"/?", 0, "Usage: callsieve [--lines] [--list-as-calls] [LOG]\r\n", ""},
+        {"--help", 0, "Usage: callsieve [--lines] ", ""},
+        {"/?", 0, "Usage: callsieve [--lines] ", ""},
         {"-x", 2, "", "callsieve: unknown option -x\r\n"},
         // Without arguments it needs a console, which standard input on /dev/null is not.
         {"", 5, "", "callsieve: failure code 5: "},
@@ -565,6 +565,46 @@ TEST(WineCommandLine, GivesTheDialogsOutputLinesAndStatus) {
         EXPECT_EQ(folder.read("out.txt"), c.out);
         EXPECT_EQ(folder.read("err.txt"), c.err);
         EXPECT_EQ(folder.read("cli.out"), c.expected ? expectedOutput(c.expected) : "");
+    }
+}
+
+// The award jobs from the command line under wine and by the Linux program (whose outputs the
+// Linux tests hold to the dialog's): the same output bytes, lines, error and status.
+TEST(WineCommandLine, TheAwardJobsGiveTheLinuxProgramsOutputAndLines) {
+    const std::vector<std::string> jobs = {
+        "log.adi --per-band", "log.cbr --per-band-mode --mode CW",
+        "log.adi --summary",  "log.txt --summary",
+        "log.txt --per-band",
+    };
+    const TempDir folder;
+    for (const char* name : {"log.txt", "log.adi", "log.cbr", "members.txt"}) {
+        std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / name,
+                                   folder.path(name));
+    }
+    const auto run = [&](const std::string& program, const std::string& job,
+                         const std::string& name) {
+        const std::string command = "cd " + folder.path("") + " && " + program + " " + job +
+                                    " --list members.txt --output " + name + ".out < /dev/null > " +
+                                    name + ".lines 2> " + name + ".err";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    // The Windows program's text ends its lines with CR LF.
+    const auto unixLines = [](std::string text) {
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+             at = text.find("\r\n", at)) {
+            text.erase(at, 1);
+        }
+        return text;
+    };
+    for (const std::string& job : jobs) {
+        SCOPED_TRACE(job);
+        const int linuxStatus = run(CALLSIEVE_BINARY, job, "linux");
+        EXPECT_EQ(run(CALLSIEVE_WINE_LAUNCHER, job, "wine"), linuxStatus);
+        EXPECT_EQ(folder.read("wine.out"), folder.read("linux.out"));
+        EXPECT_EQ(unixLines(folder.read("wine.lines")), folder.read("linux.lines"));
+        EXPECT_EQ(unixLines(folder.read("wine.err")), folder.read("linux.err"));
+        EXPECT_FALSE(folder.read("linux.lines").empty() && folder.read("linux.err").empty());
     }
 }
 

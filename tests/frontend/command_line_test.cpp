@@ -24,9 +24,10 @@ std::variant<Answer, Request> read(const std::vector<std::string>& texts) {
 }
 
 // The options that the usage text must name: every row of the table.
-const std::vector<std::string> optionNames = {"--log",   "--list",          "--output",
-                                              "--all",   "--first",         "--mode",
-                                              "--lines", "--list-as-calls", "--quiet"};
+const std::vector<std::string> optionNames = {
+    "--log",           "--list",          "--output",  "--all",  "--first",
+    "--per-band",      "--per-band-mode", "--summary", "--mode", "--lines",
+    "--list-as-calls", "--any-date",      "--quiet"};
 
 struct RequestCase {
     const char* name;
@@ -215,6 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{aJobAnd({"--list", "n"}), "--list is given twice"},
         UsageCase{aJobAnd({"--mode", "CW", "--mode=FT8"}), "--mode is given twice"},
         UsageCase{aJobAnd({"--first", "--all"}), "--first and --all are two jobs: give one"},
+        UsageCase{aJobAnd({"--summary", "--per-band"}),
+                  "--summary and --per-band are two jobs: give one"},
+        UsageCase{{"l", "--per-band-mode"}, "--per-band-mode needs --list and --output"},
         UsageCase{aJobAnd({"--mode"}), "--mode needs a value (TEXT)"},
         UsageCase{{"--log", "l", "--list", "--output", "o"}, "--list needs a value (LIST)"},
         UsageCase{aJobAnd({"--quiet=yes"}), "--quiet takes no value"},
@@ -226,6 +230,30 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--mode", "CW"}, "--mode needs --list and --output"},
         UsageCase{{"--quiet", "l"}, "--quiet needs --list and --output"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(CommandLine, EachJobOptionIsItsMenuKey) {
+    const std::vector<std::pair<std::string, MenuChoice>> jobs = {
+        {"--all", MenuChoice::allRecords},   {"--first", MenuChoice::unique},
+        {"--per-band", MenuChoice::perBand}, {"--per-band-mode", MenuChoice::perBandMode},
+        {"--summary", MenuChoice::summary},
+    };
+    for (const auto& [option, choice] : jobs) {
+        const auto asked = read(aJobAnd({option}));
+        ASSERT_TRUE(std::holds_alternative<Request>(asked)) << option;
+        EXPECT_EQ(std::get<Request>(asked).job, choice) << option;
+    }
+}
+
+// Settings that the full screen takes as well, each into its field of the job.
+TEST(CommandLine, AnyDateIsASettingOfBothForms) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--any-date"}, aJobAnd({"--any-date", "--summary"})}) {
+        const auto asked = read(arguments);
+        ASSERT_TRUE(std::holds_alternative<Request>(asked));
+        EXPECT_TRUE(std::get<Request>(asked).settings.anyDate);
+    }
+    EXPECT_FALSE(std::get<Request>(read(aJob)).settings.anyDate);
+}
 
 TEST(CommandLine, VersionGoesToStandardOutputWithStatusZero) {
     const auto asked = read({"--version"});
@@ -243,8 +271,9 @@ TEST(CommandLine, EachSpellingOfHelpShowsBothFormsAndEveryOption) {
         const Answer& help = std::get<Answer>(asked);
         EXPECT_EQ(help.exitStatus, 0) << spelling;
         EXPECT_FALSE(help.toStandardError) << spelling;
-        EXPECT_TRUE(help.text.starts_with("Usage: callsieve [--lines] [--list-as-calls] [LOG]\n"
-                                          "       callsieve [--log] LOG --list LIST --output OUT"))
+        EXPECT_TRUE(help.text.starts_with(
+            "Usage: callsieve [--lines] [--list-as-calls] [--any-date] [LOG]\n"
+            "       callsieve [--log] LOG --list LIST --output OUT"))
             << help.text;
         for (const std::string& name : optionNames) {
             EXPECT_NE(help.text.find("\n  " + name + " "), std::string::npos) << name;
