@@ -66,10 +66,10 @@ void answer(const TmuxSession& on, int row, const std::string& prompt, const std
 void runDialog(const TmuxSession& on, const std::string& key, const std::string& log,
                const std::string& mode) {
     on.press(key);
-    answer(on, 13, "Input log filename:", log);
-    answer(on, 14, "Input Membership list filename:", "members.txt");
-    answer(on, 15, "Output filename:", "contacts.out");
-    answer(on, 17, modePrompt, mode);
+    answer(on, 16, "Input log filename:", log);
+    answer(on, 17, "Input Membership list filename:", "members.txt");
+    answer(on, 18, "Output filename:", "contacts.out");
+    answer(on, 20, modePrompt, mode);
 }
 
 class WineProgram : public ::testing::Test {
@@ -180,6 +180,23 @@ INSTANTIATE_TEST_SUITE_P(EachMode, WholeJobs,
                              return *job.mode == '\0' ? name : name + "_" + job.mode;
                          });
 
+// The table of the members worked (F5): the same bytes and the same final screen as on Linux.
+TEST_F(WineProgram, TheTableOfMembersWorkedIsTheLinuxOne) {
+    TmuxSession onLinux;
+    onLinux.copyExamples();
+    onLinux.start();
+    for (const TmuxSession* on : {&session, &onLinux}) {
+        ASSERT_TRUE(on->waitForRow(13, screens::startScreen()[12]));
+        runDialog(*on, "F5", "log.adi", "");
+    }
+    expectEnd(0);
+    ASSERT_TRUE(onLinux.waitForEnd());
+    EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("adif-table.out"));
+    const std::vector<std::string> screen = fromTitle(session.rowsWithHistory());
+    EXPECT_EQ(screen, fromTitle(onLinux.rowsWithHistory()));
+    EXPECT_EQ(screen.back(), indent + "Members not worked: 1");
+}
+
 TEST_F(WineProgram, BackspaceLeftAndEscEditAnAnswer) {
     session.press("F2");
     ASSERT_TRUE(session.waitForRow(16, "Input log filename:"));
@@ -204,7 +221,7 @@ TEST_F(WineProgram, BackspaceLeftAndEscEditAnAnswer) {
     ASSERT_TRUE(session.waitForRow(18, "Output filename:"));
     session.type("contacts.out");
     session.press("Enter");
-    answer(session, 17, modePrompt, "");
+    answer(session, 20, modePrompt, "");
 
     expectEnd(0);
     EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("all.out"));
@@ -218,9 +235,9 @@ TEST_F(WineProgram, ATypedCharacterIsItsCodePage437CodeInTheAnswerAndTheName) {
     session.type("journal-é€.txt");
     ASSERT_TRUE(session.waitForRow(16, "Input log filename: journal-é.txt"));
     session.press("Enter");
-    answer(session, 14, "Input Membership list filename:", "members.txt");
-    answer(session, 15, "Output filename:", "contacts.out");
-    answer(session, 17, modePrompt, "");
+    answer(session, 17, "Input Membership list filename:", "members.txt");
+    answer(session, 18, "Output filename:", "contacts.out");
+    answer(session, 20, modePrompt, "");
     expectEnd(0);
     EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("all.out"));
 }
@@ -294,10 +311,10 @@ TEST_P(WineFailedStarts, EndOnTheErrorScreenLeavingTheOutputAsItWas) {
     session.start(launch);
     ASSERT_TRUE(session.waitForRow(13, screens::startScreen()[12]));
     session.press("F2");
-    answer(session, 13, "Input log filename:", start.log);
-    answer(session, 14, "Input Membership list filename:", "members.txt");
-    answer(session, 15, "Output filename:", start.out);
-    answer(session, 17, modePrompt, "");
+    answer(session, 16, "Input log filename:", start.log);
+    answer(session, 17, "Input Membership list filename:", "members.txt");
+    answer(session, 18, "Output filename:", start.out);
+    answer(session, 20, modePrompt, "");
     ASSERT_TRUE(session.waitForEnd());
     EXPECT_EQ(session.exitStatus(), 1);
     EXPECT_TRUE(wholeAboveThePrompt(session, "File not found!"));
@@ -351,9 +368,9 @@ class WineOwnConsole : public ::testing::Test {
         session.press("F2");
         ASSERT_TRUE(session.waitForRow(16, "Input log filename: " + shownLog));
         session.press("Enter");
-        answer(session, 14, "Input Membership list filename:", "members.txt");
-        answer(session, 15, "Output filename:", "contacts.out");
-        answer(session, 17, modePrompt, "");
+        answer(session, 17, "Input Membership list filename:", "members.txt");
+        answer(session, 18, "Output filename:", "contacts.out");
+        answer(session, 20, modePrompt, "");
     }
 
     // The last screen asks for a key and keeps the program until one comes.
@@ -386,15 +403,15 @@ TEST_F(WineOwnConsole, ADroppedNameThatCodePage437CannotShowComesByItsShortName)
     start("journal-€.txt");
     session.press("F2");
     ASSERT_TRUE(session.waitFor([](const std::vector<std::string>& rows) {
-        return rows[12].starts_with("Input log filename: ") && rows[12].size() > 20;
+        return rows[15].starts_with("Input log filename: ") && rows[15].size() > 20;
     }));
     const std::string shown = session.rows()[15];
     EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
     EXPECT_EQ(shown.find("journal-"), std::string::npos) << "not the long name: " << shown;
     session.press("Enter");
-    answer(session, 14, "Input Membership list filename:", "members.txt");
-    answer(session, 15, "Output filename:", "contacts.out");
-    answer(session, 17, modePrompt, "");
+    answer(session, 17, "Input Membership list filename:", "members.txt");
+    answer(session, 18, "Output filename:", "contacts.out");
+    answer(session, 20, modePrompt, "");
     ASSERT_TRUE(session.waitForText("Number of processed membership records"));
     expectKeyWaitThenEnd(0);
     EXPECT_EQ(readFile(session.workDir() / "contacts.out"), expectedOutput("all.out"));
@@ -411,10 +428,10 @@ TEST_F(WineOwnConsole, KeysTypedDuringTheRunLeaveTheKeyWaitShown) {
     std::ofstream(session.workDir() / "long-list.txt", std::ios::binary) << list;
     start("log.txt");
     session.press("F2");
-    answer(session, 13, "Input log filename: log.txt", "");
-    answer(session, 14, "Input Membership list filename:", "long-list.txt");
-    answer(session, 15, "Output filename:", "contacts.out");
-    answer(session, 17, modePrompt, "");
+    answer(session, 16, "Input log filename: log.txt", "");
+    answer(session, 17, "Input Membership list filename:", "long-list.txt");
+    answer(session, 18, "Output filename:", "contacts.out");
+    answer(session, 20, modePrompt, "");
     session.press("Enter");
     ASSERT_TRUE(session.waitForText("Processing: "));
     session.type("zz");
