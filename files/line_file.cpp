@@ -81,8 +81,7 @@ void LineFile::openForReading(std::string_view name, const std::optional<FileIde
     requireClosed();
     name_ = name;
     described(FileOperation::opening, [&] {
-        path_ = pathFor(name);
-        SystemFile file = SystemFile::openForReading(path_);
+        SystemFile file = SystemFile::openForReading(pathFor(name));
         if (output && file.isHeldForWriting(*output)) {
             throw LineFileError(FileProblem::isTheOutput, "the file to read is the output file");
         }
@@ -140,8 +139,7 @@ void LineFile::openForWriting(std::string_view name, std::span<const InputFile> 
     name_ = name;
     linesWritten_ = 0;
     described(FileOperation::opening, [&] {
-        path_ = pathFor(name);
-        SystemFile file = SystemFile::openForWriting(path_);
+        SystemFile file = SystemFile::openForWriting(pathFor(name));
         refuseInput(file, inputs);
         file.lock();
         file.truncate(0);
@@ -154,7 +152,6 @@ void LineFile::openForWriting(std::string_view name, std::span<const InputFile> 
 void LineFile::openStandardOutput(std::span<const InputFile> inputs) {
     requireClosed();
     name_ = standardOutputName;
-    path_.clear();
     linesWritten_ = 0;
     described(FileOperation::opening, [&] {
         SystemFile file = SystemFile::standardOutput();
@@ -270,29 +267,31 @@ std::size_t LineFile::firstLineLength() {
 }
 
 // The line that starts at the next unread byte is over the limit.
-void LineFile::failOnLongLine() const {
+void LineFile::failOnLongLine() {
     LineFileError failure(FileProblem::lineTooLong, "line over the length limit");
     failure.cause().lineNumber = lineNumberAt(bytesRead());
     throw failure;
 }
 
-// The number of the line that starts at byte `offset`, counted afresh from the file's start,
-// which only a failure needs: 0 when the file cannot be read again.
-std::uint64_t LineFile::lineNumberAt(std::int64_t offset) const {
+// The number of the line that starts at byte `offset`, which only a failure needs: counted
+// afresh through the open file (its name may lead to another file by now), after which
+// reading stands where it stood. 0 when the file cannot be read again.
+std::uint64_t LineFile::lineNumberAt(std::int64_t offset) {
     if (utf16_) {
         return 0; // the offset is one in the text, not in the file's bytes
     }
     try {
-        SystemFile file = SystemFile::openForReading(path_);
+        file_.moveTo(0);
         std::vector<char> block(blockSize_);
         std::uint64_t lineEnds = 0;
         bool afterCarriageReturn = false;
-        for (std::int64_t at = 0; at < offset;) {
+        std::int64_t at = 0;
+        while (at < offset) {
             const auto wanted = static_cast<std::size_t>(
                 std::min(offset - at, static_cast<std::int64_t>(block.size())));
-            const std::size_t count = file.read(block.data(), wanted);
+            const std::size_t count = file_.read(block.data(), wanted);
             if (count == 0) {
-                return 0;
+                break;
             }
             for (std::size_t i = 0; i < count; ++i) {
                 const char c = block[i];
@@ -301,7 +300,8 @@ std::uint64_t LineFile::lineNumberAt(std::int64_t offset) const {
             }
             at += static_cast<std::int64_t>(count);
         }
-        return lineEnds + 1;
+        file_.moveTo(filledOffset_);
+        return at == offset ? lineEnds + 1 : 0;
     } catch (const LineFileError&) {
         return 0;
     }
@@ -417,7 +417,7 @@ std::string_view LineFile::readMoreBytes() {
     });
 }
 
-void LineFile::failOnLongRecord() const {
+void LineFile::failOnLongRecord() {
     LineFileError failure(FileProblem::recordTooLong, "record over the length limit");
     failure.cause().lineNumber = lineNumberAt(bytesRead());
     describe(failure, FileOperation::reading);

@@ -100,7 +100,7 @@ class LineFile {
     void takeBytes(std::size_t count);
     // Fails for the record (a run of lines read as one) that starts at the next unread byte,
     // which is over maxRecordLength bytes: the failure tells the line it starts on.
-    [[noreturn]] void failOnLongRecord() const;
+    [[noreturn]] void failOnLongRecord();
     // Fails for what the file holds, which its reader found wanting: the failure carries the
     // file's part of the cause.
     [[noreturn]] void failOnContent(FileProblem problem) const;
@@ -137,8 +137,8 @@ class LineFile {
     auto described(FileOperation operation, Operation work) const -> decltype(work());
     // Gives a failure this file's part of the cause.
     void describe(LineFileError& failure, FileOperation operation) const;
-    [[noreturn]] void failOnLongLine() const;
-    std::uint64_t lineNumberAt(std::int64_t offset) const;
+    [[noreturn]] void failOnLongLine();
+    std::uint64_t lineNumberAt(std::int64_t offset);
     void requireMode(Mode wanted) const;
     void requireOpen() const;
     void requireClosed() const;
@@ -155,7 +155,6 @@ class LineFile {
     std::size_t blockSize_;
     FileRole role_;
     std::string name_; // as given to the open
-    std::string path_; // as handed to the file system
     Mode mode_ = Mode::closed;
     SystemFile file_;
     // Reading: the unread bytes are [next_, filled_) of capacity_ bytes; a partial line is
