@@ -5,6 +5,8 @@
 #include "logs/record_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 using AdifSyntax::Tag;
@@ -195,9 +197,8 @@ const LogRecord* AdifReader::next(const Heartbeat& heartbeat) {
 bool AdifReader::readRecord(Tag tag) {
     call_ = mode_ = submode_ = band_ = freq_ = date_ = cutTag_ = {};
     std::size_t fieldsEnd = 0;
-    for (std::size_t at = 0; at != none;) {
-        switch (tag.kind) {
-        case TagKind::specifier: {
+    for (std::size_t at = 0;;) {
+        if (tag.kind == TagKind::specifier) {
             // Note the fields that the match looks at, pass over the data (which may read
             // more, moving the bytes held: the name is looked at first).
             Span* field = fieldFor(tag.name);
@@ -210,41 +211,63 @@ bool AdifReader::readRecord(Tag tag) {
             }
             fieldsEnd = end;
             at = findAngle(end);
-            break;
-        }
-        case TagKind::endOfRecord:
+        } else if (tag.kind == TagKind::endOfRecord) {
             endsWithEor_ = true;
             finish(tag.end);
             return true;
-        case TagKind::endOfHeader: // a header, held to the limit as a record is
+        } else if (tag.kind == TagKind::endOfHeader) { // a header, held to the limit as a record is
             take(held(tag.end).size());
             return false;
-        default:
+        } else {
             at = findAngle(afterTag(tag, at));
+        }
+        if (at == none) {
             break;
         }
-        if (at != none) {
-            tag = tagAt(at);
-        }
+        tag = tagAt(at);
     }
     endsWithEor_ = false;
     finish(fieldsEnd);
     return true;
 }
 
+// A tag's name of N bytes as one number, each byte with bit 5 set: that makes a capital its
+// small letter and leaves a digit or `_` what it is, apart from every other name byte, so that
+// names compare in any case in one step. The first byte is the lowest (a little-endian load).
+template <std::size_t N> constexpr std::uint64_t foldedName(std::string_view name) {
+    std::uint64_t folded = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        folded |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    }
+    return folded | (~std::uint64_t{0} / 255 * 0x20 >> (64 - 8 * N));
+}
+
+template <std::size_t N> std::uint64_t loadFoldedName(std::string_view name) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data(), N);
+    return word | (~std::uint64_t{0} / 255 * 0x20 >> (64 - 8 * N));
+}
+
 // The field of the record that a specifier's name stands for, if it is one the record gives.
 AdifReader::Span* AdifReader::fieldFor(std::string_view name) {
     switch (name.size()) {
     case 4:
-        return AdifSyntax::isName(name, "CALL")   ? &call_
-               : AdifSyntax::isName(name, "MODE") ? &mode_
-               : AdifSyntax::isName(name, "BAND") ? &band_
-               : AdifSyntax::isName(name, "FREQ") ? &freq_
-                                                  : nullptr;
+        switch (loadFoldedName<4>(name)) {
+        case foldedName<4>("CALL"):
+            return &call_;
+        case foldedName<4>("MODE"):
+            return &mode_;
+        case foldedName<4>("BAND"):
+            return &band_;
+        case foldedName<4>("FREQ"):
+            return &freq_;
+        default:
+            return nullptr;
+        }
     case 7:
-        return AdifSyntax::isName(name, "SUBMODE") ? &submode_ : nullptr;
+        return loadFoldedName<7>(name) == foldedName<7>("SUBMODE") ? &submode_ : nullptr;
     case 8:
-        return AdifSyntax::isName(name, "QSO_DATE") ? &date_ : nullptr;
+        return loadFoldedName<8>(name) == foldedName<8>("QSO_DATE") ? &date_ : nullptr;
     default:
         return nullptr;
     }
