@@ -209,6 +209,34 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Members worked: 22 of 23", "Members not worked: 1"}}),
     [](const auto& info) { return std::string(1, 'A' + static_cast<char>(info.index)); });
 
+// A roster with membership dates: on ADIF the records outside a member's dates are left out and
+// counted on the final screen; on a text log the run screen says that the dates are not applied.
+class RosterJob : public Job, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(RosterJob, MembershipDatesOnTheFinalScreen) {
+    const auto& [log, records] = GetParam();
+    std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / "roster.txt",
+                               session.workDir() / "roster.txt");
+    runDialog("F2", log, "roster.txt", "contacts.out", "");
+    expectCleanEnd(0);
+    const bool adif = std::string_view(log) == "log.adi";
+    expectFinalScreen(
+        session.rowsWithHistory(),
+        {{8, indent + "Extracting from " + log + " to contacts.out"},
+         {14, indent + "Number of processed membership records  8"},
+         {15, indent + "Found " + std::to_string(records) + " matching records in " + log},
+         {16, adif ? indent + "Left out: 2 records made outside the members' dates" : ""},
+         {17, ""},
+         {21, adif ? "" : indent + "Membership dates not applied: the log is read as plain text"}},
+        8);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLog, RosterJob,
+                         ::testing::Values(std::pair{"log.adi", 39}, std::pair{"log.txt", 41}),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "Adif" : "Text");
+                         });
+
 // A record per band needs the fields of an ADIF or Cabrillo log: on a text log the job ends on
 // the error screen, leaving an earlier output as it was.
 TEST_F(Job, PerBandOnATextLogShowsTheErrorScreenAndKeepsTheOutput) {
