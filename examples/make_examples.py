@@ -3,7 +3,8 @@
 end-to-end tests expect from them in tests/e2e/expected/. The log's contacts are written three
 times: as a text log (log.txt), as an ADIF export in two lines a record (log.adi) and as a
 Cabrillo log (log.cbr). roster.txt is a club's roster of some of the members, with member
-numbers, a second call for one of them and membership dates.
+numbers, a second call for one of them and membership dates. The outputs of the award jobs
+are written from the contacts too.
 
 The callsigns use Q prefixes, which are never issued to amateur stations, so every call here is
 fictitious. The output is the same on every run: the generator draws from its own fixed
@@ -196,6 +197,37 @@ def extract_cabrillo(header, qsos, trailer, members, mode_filter, unique_only):
     return header + select(qsos, members, passes, unique_only) + trailer
 
 
+BAND_ORDER = ["80m", "40m", "30m", "20m", "17m", "15m", "10m"]
+
+
+def band_of(contact):
+    return BAND_OF_MHZ[int(float(contact.freq))].lower()
+
+
+def first_per_slot(items, members, slot_of):
+    """Each member's first (contact, text) item in each slot, member by member in list order."""
+    found = []
+    for member in (m.strip(" ") for m in members):
+        slots = set()
+        for contact, text in items:
+            if is_contact_with(contact.call, member) and slot_of(contact) not in slots:
+                slots.add(slot_of(contact))
+                found.append(text)
+    return found
+
+
+def members_table(contacts, members):
+    """The table of the members worked and not worked, as the F5 job writes it."""
+    rows = ["Call\tNumber\tRecords\tFirst date\tBands\tModes"]
+    for member in (m.strip(" ") for m in members):
+        worked = [c for c in contacts if is_contact_with(c.call, member)]
+        first = "%04d-%02d-%02d" % min(c.date for c in worked) if worked else ""
+        bands = " ".join(b for b in BAND_ORDER if b in {band_of(c) for c in worked})
+        modes = " ".join(sorted({c.mode for c in worked}))
+        rows.append("\t".join([member, "", str(len(worked)), first, bands, modes]))
+    return rows
+
+
 def single(x):
     return struct.unpack("f", struct.pack("f", x))[0]
 
@@ -265,6 +297,13 @@ def main():
                     extract_adif(adif_header, adif_records, list_lines, mode_filter, unique_only))
     write_lines(os.path.join(EXPECTED, "cabrillo-all.out"),
                 extract_cabrillo(cabrillo_header, qsos, trailer, list_lines, "", False))
+    adif_items = [(c, "\r\n".join(lines)) for c, lines in adif_records]
+    write_lines(os.path.join(EXPECTED, "adif-per-band.out"),
+                ["\r\n".join(adif_header)] + first_per_slot(adif_items, list_lines, band_of))
+    write_lines(os.path.join(EXPECTED, "cabrillo-per-band-mode.out"),
+                cabrillo_header +
+                first_per_slot(qsos, list_lines, lambda c: (band_of(c), c.mode)) + trailer)
+    write_lines(os.path.join(EXPECTED, "adif-table.out"), members_table(contacts, list_lines))
     list_size = sum(len(line) + 2 for line in list_lines)
     with open(os.path.join(EXPECTED, "bar.txt"), "w", encoding="utf-8") as out:
         out.write(bar_row(list_size, len(list_lines)) + "\n")
