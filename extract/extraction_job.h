@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a job writes to the output for each member of the list.
 enum class JobKind {
@@ -35,6 +36,14 @@ inline bool needsBands(JobKind kind) {
     return kind == JobKind::perBand || kind == JobKind::perBandMode;
 }
 
+// Why a run that found nothing found nothing, as far as the run can see: the likeliest reason.
+enum class NothingFound {
+    noHint,
+    logNotText,       // the log's first bytes hold zero bytes
+    noCallInList,     // no line of the list looks like a callsign
+    callsInLowerCase, // every call of a plain list is in lower case, and the log is plain text
+};
+
 // What a run counted. Whole numbers: they stay exact however long the list and the output.
 struct RunCount {
     std::uint64_t listLinesRead = 0;
@@ -45,8 +54,17 @@ struct RunCount {
     // Why no scratch file could take the kept lines, when that made groups give up members:
     // the run read the log more often than it would have with one.
     std::optional<FileCause> scratchFailure = std::nullopt;
+    NothingFound nothingFound = NothingFound::noHint; // when nothing was found
 
     bool operator==(const RunCount&) const = default;
+};
+
+// How a roster was read: its members, the columns the run takes from it ("call", "number",
+// "other calls", "dates") and the lines it passed over.
+struct RosterReading {
+    std::uint64_t members = 0;
+    std::vector<std::string_view> columns;
+    std::uint64_t passedOver = 0;
 };
 
 // What a run reports while it works: facts of the run, nothing of how they are shown.
@@ -57,8 +75,8 @@ class RunObserver {
     // Once, after the list, the log and the output are open, before the first member.
     virtual void runStarted(std::string_view logName, std::string_view outName) = 0;
     // Right after runStarted, when the list's members are counted before the first is taken
-    // (a roster): how many there are.
-    virtual void membersKnown(std::uint64_t /*members*/) {}
+    // (a roster): how it was read.
+    virtual void membersKnown(const RosterReading& /*roster*/) {}
     // Per member, right after its list line was read and trimmed: the member and the lines
     // written before its scan.
     virtual void memberTaken(std::string_view member, std::uint64_t linesWritten) = 0;

@@ -18,10 +18,24 @@ float expectedMembers(const MemberList& members, std::int32_t listBytes) {
     return static_cast<float>(listBytes) / 7.0F;
 }
 
+RosterReading readingOf(const Roster& roster, const ListLayout& layout) {
+    RosterReading reading{roster.members(), {"call"}, roster.passedOver()};
+    if (layout.number != ListLayout::none) {
+        reading.columns.emplace_back("number");
+    }
+    if (layout.otherCalls != ListLayout::none) {
+        reading.columns.emplace_back("other calls");
+    }
+    if (layout.from != ListLayout::none || layout.to != ListLayout::none) {
+        reading.columns.emplace_back("dates");
+    }
+    return reading;
+}
+
 // A spreadsheet or a word processor's file given as the log or the list fails at once rather
 // than be read as lines of bytes.
 void refuseBinary(LineFile& file) {
-    if (file.startsAsBinary()) {
+    if (file.zeroBytesAtStart() == LineFile::ZeroBytes::inFirstLine) {
         file.failOnContent(FileProblem::notText);
     }
 }
@@ -78,7 +92,9 @@ JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
     // opened: a log that opens but cannot be read leaves an earlier output as it was.
     log.atEnd();
     refuseBinary(log);
-    if (needsBands(job.kind) && (job.logsAsLines || recognizeLogFormat(log) == LogFormat::lines)) {
+    logNotText_ = log.zeroBytesAtStart() == LineFile::ZeroBytes::afterFirstLine;
+    logAsLines_ = job.logsAsLines || recognizeLogFormat(log) == LogFormat::lines;
+    if (needsBands(job.kind) && logAsLines_) {
         failOnPlainLog(logName_);
     }
     const InputFile inputs[] = {{list_.identity(), FileRole::list},
@@ -98,7 +114,7 @@ JobRun::JobRun(const ExtractionJob& job, RunObserver* observer, LineFile& log)
     }
     report_.runStarted(job.logName, job.outName);
     if (const Roster* roster = members_->roster()) {
-        report_.membersKnown(roster->members());
+        report_.membersKnown(readingOf(*roster, members_->layout()));
     }
 }
 
@@ -107,6 +123,13 @@ void JobRun::openLog(LineFile& log) const {
 }
 
 void JobRun::announce(const Member& member) {
+    for (const std::string& call : member.calls) {
+        callLike_ = callLike_ || looksLikeCall(call);
+        upperCase_ = upperCase_ || std::any_of(call.begin(), call.end(),
+                                               [](char c) { return c >= 'A' && c <= 'Z'; });
+        lowerCase_ = lowerCase_ || std::any_of(call.begin(), call.end(),
+                                               [](char c) { return c >= 'a' && c <= 'z'; });
+    }
     report_.memberTaken(member.calls.front(), count_.linesWritten);
     ++count_.listLinesRead;
     report_.memberCounted(count_.listLinesRead, expectedLines_);
@@ -149,7 +172,29 @@ void JobRun::noteDatesNotApplied() {
     }
 }
 
+bool JobRun::foundNothing() const {
+    const bool nothing = summary_ ? count_.membersWorked == 0 : count_.linesWritten == 0;
+    return nothing && count_.listLinesRead > 0;
+}
+
+// The likeliest first: a log that is no text finds nothing whatever the list.
+NothingFound JobRun::reasonSeen() const {
+    if (logNotText_) {
+        return NothingFound::logNotText;
+    }
+    if (!callLike_) {
+        return NothingFound::noCallInList;
+    }
+    if (logAsLines_ && lowerCase_ && !upperCase_) {
+        return NothingFound::callsInLowerCase;
+    }
+    return NothingFound::noHint;
+}
+
 RunCount JobRun::finish() {
+    if (foundNothing()) {
+        count_.nothingFound = reasonSeen();
+    }
     list_.close();
     output_.close();
     report_.runFinished(count_);

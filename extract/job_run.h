@@ -56,10 +56,13 @@ class JobRun {
     Heartbeat scanHeartbeat(std::size_t members, const LineFile& log) const;
 
     // Once the log is closed: closes the list and the output, reports the end and returns the
-    // counts.
+    // counts, with the likeliest reason when nothing was found.
     RunCount finish();
 
   private:
+    bool foundNothing() const;
+    NothingFound reasonSeen() const;
+
     class SilentObserver final : public RunObserver {
       public:
         void runStarted(std::string_view, std::string_view) override {}
@@ -79,6 +82,12 @@ class JobRun {
     float expectedLines_ = 0;
     bool summary_ = false;
     bool datesNoted_ = false;
+    // What the reason for finding nothing is told from.
+    bool logNotText_ = false;
+    bool logAsLines_ = false;
+    bool callLike_ = false;  // a member's call looks like a callsign
+    bool upperCase_ = false; // a member's call holds a capital letter
+    bool lowerCase_ = false; // ... or a small one
     RunCount count_;
     const RecordSink writeRecord_ = [this](std::string_view line) {
         output_.writeLine(line);

@@ -367,21 +367,23 @@ std::size_t LineFile::byteOrderMarkAhead() {
 // Read apart from the buffer, from the file's first byte and past an end-of-data mark (a
 // spreadsheet's header holds one), then reading goes on where it stood. A UTF-16 file's text
 // holds zero bytes in every line; a log may hold zero bytes after its first line.
-bool LineFile::startsAsBinary() {
+LineFile::ZeroBytes LineFile::zeroBytesAtStart() {
     constexpr std::size_t testedBytes = 4096;
     return described(FileOperation::reading, [&] {
         requireMode(Mode::reading);
         if (utf16_) {
-            return false; // and its text's offsets are no places in the file
+            return ZeroBytes::none; // and its text's offsets are no places in the file
         }
         std::string start(testedBytes, '\0');
         file_.moveTo(0);
         start.resize(file_.read(start.data(), start.size()));
         file_.moveTo(filledOffset_);
-        if (Utf16Text::startsText(start)) {
-            return false;
+        const std::size_t zero = start.find('\0');
+        if (zero == std::string::npos || Utf16Text::startsText(start)) {
+            return ZeroBytes::none;
         }
-        return start.substr(0, start.find_first_of("\r\n")).find('\0') != std::string::npos;
+        return start.find_first_of("\r\n") < zero ? ZeroBytes::afterFirstLine
+                                                  : ZeroBytes::inFirstLine;
     });
 }
 

@@ -81,10 +81,11 @@ class LineFile {
     // The length of the UTF-8 byte-order mark that the file begins with, while nothing has been
     // read; 0 otherwise. The mark is no part of the first line's text. Consumes nothing.
     std::size_t byteOrderMarkAhead();
-    // Whether the file starts as no text does: a zero byte in its first line (of its first
-    // 4 KiB), as in every spreadsheet and word processor file, and no UTF-16 mark. Consumes
-    // nothing.
-    bool startsAsBinary();
+    // Where the file's first 4 KiB hold a zero byte, which no text does, unless it starts with a
+    // UTF-16 mark: in the first line (every spreadsheet and word processor file), after it, or
+    // nowhere. Consumes nothing.
+    enum class ZeroBytes { none, afterFirstLine, inFirstLine };
+    ZeroBytes zeroBytesAtStart();
     // Passes over that mark, when there is one, so that the first line read starts after it.
     void skipByteOrderMark();
 

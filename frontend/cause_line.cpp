@@ -4,22 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/number_format.h"
 #include "files/line_file.h"
 
 namespace {
-
-// 1234567 as "1,234,567".
-std::string groupedDigits(std::uint64_t number) {
-    const std::string digits = std::to_string(number);
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            grouped += ',';
-        }
-        grouped += digits[i];
-    }
-    return grouped;
-}
 
 std::string_view roleWords(FileRole role) {
     switch (role) {

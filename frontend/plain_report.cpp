@@ -24,8 +24,8 @@ void PlainReport::runStarted(std::string_view logName, std::string_view) {
     checkBreak();
 }
 
-void PlainReport::membersKnown(std::uint64_t members) {
-    knownMembers_ = members;
+void PlainReport::membersKnown(const RosterReading& roster) {
+    knownMembers_ = roster.members;
 }
 
 void PlainReport::memberTaken(std::string_view, std::uint64_t linesWritten) {

@@ -22,7 +22,7 @@ class PlainReport : public RunObserver {
     PlainReport(const ExtractionJob& job, Writer progress, Clock now);
 
     void runStarted(std::string_view logName, std::string_view outName) override;
-    void membersKnown(std::uint64_t members) override;
+    void membersKnown(const RosterReading& roster) override;
     void memberTaken(std::string_view member, std::uint64_t linesWritten) override;
     void memberCounted(std::uint64_t listLinesRead, float expectedLines) override;
     void runFinished(const RunCount& count) override;

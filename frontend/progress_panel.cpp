@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "console/number_format.h"
 #include "console/pc_colours.h"
 #include "console/screen.h"
 #include "console/text_screen.h"
@@ -18,6 +19,7 @@ namespace {
 // lines.
 constexpr int boxLeft = Layout::itemColumn;
 constexpr int boxRight = 53;
+constexpr int rosterRow = 7; // and the next, when the roster's line takes two
 constexpr int captionRow = 9;
 constexpr int boxTop = 10;
 constexpr int barRow = 11;
@@ -139,6 +141,9 @@ std::string FinalCount::workedLine(const RunCount& count) {
 
 std::vector<std::string> FinalCount::notes(const RunCount& count, JobKind kind) {
     std::vector<std::string> lines;
+    if (const std::string_view reason = nothingFoundLine(count.nothingFound); !reason.empty()) {
+        lines.emplace_back(reason);
+    }
     if (kind == JobKind::summary) {
         lines.push_back("Members not worked: " +
                         std::to_string(count.listLinesRead - count.membersWorked));
@@ -159,6 +164,20 @@ std::vector<std::string> FinalCount::notes(const RunCount& count, JobKind kind) 
     return lines;
 }
 
+std::string_view FinalCount::nothingFoundLine(NothingFound reason) {
+    switch (reason) {
+    case NothingFound::logNotText:
+        return "The log does not look like text: it holds zero bytes.";
+    case NothingFound::noCallInList:
+        return "No line of the list looks like a callsign.";
+    case NothingFound::callsInLowerCase:
+        return "Every list call is in lower case, and a plain text log matches exactly.";
+    case NothingFound::noHint:
+        break;
+    }
+    return {};
+}
+
 ProgressPanel::ProgressPanel(const ExtractionJob& job)
     : foundLabel_(FinalCount::labelOf(job)), kind_(job.kind) {}
 
@@ -172,6 +191,29 @@ void ProgressPanel::runStarted(std::string_view logName, std::string_view outNam
     drawCaption(logName, outName);
     drawScale();
     drawBox();
+}
+
+void ProgressPanel::membersKnown(const RosterReading& roster) {
+    const std::string line = rosterLine(roster);
+    const auto width = static_cast<std::size_t>(TextScreen::columns - Layout::itemColumn + 1);
+    std::size_t cut = line.size();
+    if (cut > width) {
+        const std::size_t semicolon = line.find(';');
+        cut = semicolon == std::string::npos ? width : std::min(semicolon + 1, width);
+    }
+    TextScreen::setColour(PcColour::lightGrey);
+    TextScreen::moveCursor(rosterRow, Layout::itemColumn);
+    Screen::printText(line.substr(0, cut));
+    TextScreen::endLine();
+    std::string rest = line.substr(cut);
+    if (rest.starts_with(' ')) {
+        rest.erase(0, 1);
+    }
+    if (!rest.empty()) {
+        TextScreen::moveCursor(rosterRow + 1, Layout::itemColumn);
+        Screen::printText(rest.substr(0, width));
+        TextScreen::endLine();
+    }
 }
 
 void ProgressPanel::memberTaken(std::string_view member, std::uint64_t linesWritten) {
@@ -282,6 +324,20 @@ std::string scanLine(std::size_t members, std::int64_t bytesRead, std::int64_t l
         line += " for " + std::to_string(members) + " members";
     }
     return line + ": " + figure;
+}
+
+std::string rosterLine(const RosterReading& roster) {
+    std::string line = "List: " + groupedDigits(roster.members) +
+                       (roster.members == 1 ? " member" : " members") + " in columns (";
+    for (std::size_t i = 0; i < roster.columns.size(); ++i) {
+        line += (i == 0 ? "" : ", ") + std::string(roster.columns[i]);
+    }
+    line += ")";
+    if (roster.passedOver > 0) {
+        line += "; " + groupedDigits(roster.passedOver) +
+                (roster.passedOver == 1 ? " line passed over" : " lines passed over");
+    }
+    return line;
 }
 
 std::string shortenedName(std::string_view name, std::size_t width) {

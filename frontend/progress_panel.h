@@ -16,6 +16,9 @@ class ProgressPanel : public RunObserver {
     explicit ProgressPanel(const ExtractionJob& job);
 
     void runStarted(std::string_view logName, std::string_view outName) override;
+    // Says how the roster was read, in the empty rows above the caption: on one row, or on two
+    // when it is too long for one, cut after its semicolon.
+    void membersKnown(const RosterReading& roster) override;
     void memberTaken(std::string_view member, std::uint64_t linesWritten) override;
     void memberCounted(std::uint64_t listLinesRead, float expectedLines) override;
     // Writes the count over the Processing line and, once a member was shown, brings the Found
@@ -53,13 +56,19 @@ inline constexpr std::string_view matching = "matching records in ";
 std::string labelOf(const ExtractionJob& job);
 // The table's line in place of the Found line: "Members worked: 17 of 23".
 std::string workedLine(const RunCount& count);
-// The lines below it: the members not worked (the table), the records left out, and why the
-// run took longer when it had no scratch file.
+// The line with the likeliest reason why a run found nothing; empty when nothing points to one.
+std::string_view nothingFoundLine(NothingFound reason);
+// The lines below it: the reason why nothing was found, the members not worked (the table), the
+// records left out, and why the run took longer when it had no scratch file.
 std::vector<std::string> notes(const RunCount& count, JobKind kind);
 // The run screen's line when the members' dates cannot be applied.
 inline constexpr std::string_view datesNotApplied =
     "Membership dates not applied: the log is read as plain text";
 } // namespace FinalCount
+
+// How a roster was read: "List: 20,692 members in columns (call, number, other calls, dates)",
+// then "; 3 lines passed over" when it passed over any.
+std::string rosterLine(const RosterReading& roster);
 
 // The line that tells how far a scan has read: "Reading the log" (with "for N members" when it
 // stands for several), then the part of the log read in percent, to a tenth.

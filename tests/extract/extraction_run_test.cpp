@@ -96,8 +96,13 @@ TEST_F(ExtractionRunTest, ReportsEachStepWithItsCountsInOrder) {
 // A roster's members are counted before the first is taken; a plain list's are not.
 TEST_F(ExtractionRunTest, ARostersMembersAreReportedBeforeTheFirst) {
     struct CountingObserver : RecordingObserver {
-        void membersKnown(std::uint64_t members) override {
-            trace.push_back("known " + std::to_string(members));
+        void membersKnown(const RosterReading& roster) override {
+            std::string columns;
+            for (const std::string_view column : roster.columns) {
+                columns += " " + std::string(column);
+            }
+            trace.push_back("known " + std::to_string(roster.members) + columns + ", passed over " +
+                            std::to_string(roster.passedOver));
         }
     };
     const struct {
@@ -105,7 +110,12 @@ TEST_F(ExtractionRunTest, ARostersMembersAreReportedBeforeTheFirst) {
         Trace start;
     } cases[] = {
         {"nr;call\r\n1;Q1AB\r\n2;Q2CD\r\n1;Q3EF\r\n",
-         {started(), "known 2", RecordingObserver::taken("Q1AB", 0)}},
+         {started(), "known 2 call number, passed over 0", RecordingObserver::taken("Q1AB", 0)}},
+        {"call|ccnr|joined\r\nQ1AB|Q1XY|2001-01\r\n------|--|--\r\nQ2CD||\r\n",
+         {started(), "known 2 call other calls, passed over 1",
+          RecordingObserver::taken("Q1AB", 0)}},
+        {"call,from,to\r\nQ1AB,2001,-\r\nQ2CD,,\r\n",
+         {started(), "known 2 call dates, passed over 0", RecordingObserver::taken("Q1AB", 0)}},
         {"Q1AB\r\nQ2CD\r\n", {started(), RecordingObserver::taken("Q1AB", 0)}},
     };
     for (const auto& c : cases) {
@@ -395,6 +405,42 @@ TEST_F(ExtractionRunTest, ScansReportHowFarTheyHaveRead) {
         EXPECT_TRUE(std::is_sorted(scan.bytesRead.begin(), scan.bytesRead.end()));
         EXPECT_GT(scan.bytesRead.back(), scan.logBytes / 2);
         EXPECT_LE(scan.bytesRead.back(), scan.logBytes);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The likeliest reason why a run found nothing, from what the run saw of the list and the log.
+TEST_F(ExtractionRunTest, ARunThatFindsNothingTellsTheLikeliestReason) {
+    const std::string adif = "<EOH>\r\n<CALL:4>Q1AB<MODE:2>CW<EOR>\r\n";
+    const struct {
+        const char* name;
+        std::string log;
+        std::string list;
+        std::string mode;
+        NothingFound expected;
+    } cases[] = {
+        {"records found", "Q1AB 599\r\n", "Q1AB\r\n", "", NothingFound::noHint},
+        {"no member in the log", "Q1AB 599\r\n", "Q2CD\r\n", "", NothingFound::noHint},
+        {"an empty list", "Q1AB 599\r\n", "", "", NothingFound::noHint},
+        {"zero bytes after the first line", std::string("Log\r\n\0\0Q1AB\r\n", 13), "Q2CD\r\n", "",
+         NothingFound::logNotText},
+        {"names in the list", "Q1AB 599\r\n", "Smith\r\nJones\r\n", "", NothingFound::noCallInList},
+        {"calls in lower case", "Q1AB 599\r\n", "q1ab\r\n", "", NothingFound::callsInLowerCase},
+        {"calls in lower case in an ADIF log", adif, "q1ab\r\n", "", NothingFound::noHint},
+        {"a roster's calls in lower case", "Q2CD 599\r\n", "nr;call\r\n1;q1ab\r\n", "",
+         NothingFound::noHint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeInputs(c.log, c.list);
+        job.modeFilter = c.mode;
+        EXPECT_EQ(runExtraction(job, nullptr).nothingFound, c.expected);
+        ScanLimits oneByOne;
+        oneByOne.groupMembers = 1;
+        EXPECT_EQ(runExtraction(job, nullptr, oneByOne).nothingFound, c.expected);
     }
 }
 

@@ -164,7 +164,7 @@ TEST_F(LineFileTest, UTF16TextIsReadAsUTF8InEitherByteOrder) {
                              std::to_string(block) + (tail.empty() ? "" : ", odd last byte"));
                 LineFile file(block);
                 file.openForReading(path);
-                EXPECT_FALSE(file.startsAsBinary());
+                EXPECT_EQ(file.zeroBytesAtStart(), LineFile::ZeroBytes::none);
                 EXPECT_EQ(file.byteOrderMarkAhead(), 3U) << "the mark is UTF-8's now";
                 file.skipByteOrderMark();
                 Lines lines = expected;
@@ -183,21 +183,22 @@ TEST_F(LineFileTest, UTF16TextIsReadAsUTF8InEitherByteOrder) {
     }
 }
 
-TEST_F(LineFileTest, AZeroByteInTheFirstLineMakesAFileBinary) {
+TEST_F(LineFileTest, ZeroBytesAreFoundInTheFirstLineOrAfterIt) {
+    using enum LineFile::ZeroBytes;
     const struct {
         const char* name;
         std::string bytes;
-        bool binary;
+        LineFile::ZeroBytes zeros;
     } cases[] = {
-        {"text", "Q1AB\r\nQ2CD\r\n", false},
-        {"empty", "", false},
-        {"a zip archive (a spreadsheet)", std::string("PK\x03\x04\x14\0\x06\0", 8), true},
+        {"text", "Q1AB\r\nQ2CD\r\n", none},
+        {"empty", "", none},
+        {"a zip archive (a spreadsheet)", std::string("PK\x03\x04\x14\0\x06\0", 8), inFirstLine},
         {"a compound document, its mark before the zeros",
-         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), true},
-        {"a zero byte at 4095", std::string(4095, 'x') + '\0', true},
-        {"a zero byte at 4096", std::string(4096, 'x') + '\0', false},
-        {"a zero byte after the first line", std::string("Log\r\n\0\0", 7), false},
-        {"UTF-16 text", std::string("\xFF\xFEQ\0", 4), false},
+         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), inFirstLine},
+        {"a zero byte at 4095", std::string(4095, 'x') + '\0', inFirstLine},
+        {"a zero byte at 4096", std::string(4096, 'x') + '\0', none},
+        {"a zero byte after the first line", std::string("Log\r\n\0\0", 7), afterFirstLine},
+        {"UTF-16 text", std::string("\xFF\xFEQ\0", 4), none},
     };
     for (const auto& c : cases) {
         const std::string path = dir.write("log.txt", c.bytes);
@@ -206,7 +207,7 @@ TEST_F(LineFileTest, AZeroByteInTheFirstLineMakesAFileBinary) {
             LineFile file(block);
             file.openForReading(path);
             file.atEnd(); // the first block read, as the run reads the log's
-            EXPECT_EQ(file.startsAsBinary(), c.binary);
+            EXPECT_EQ(file.zeroBytesAtStart(), c.zeros);
             LineFile fresh(block);
             fresh.openForReading(path);
             EXPECT_EQ(readAllLines(file), readAllLines(fresh)) << "reading goes on where it stood";

@@ -453,3 +453,44 @@ TEST_F(Panel, FinalNotesOfTheAwardJobs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RosterLine, SaysTheMembersTheColumnsAndThePassedOverLines) {
+    EXPECT_EQ(rosterLine({20692, {"call", "number", "other calls", "dates"}, 3}),
+              "List: 20,692 members in columns (call, number, other calls, dates); 3 lines "
+              "passed over");
+    EXPECT_EQ(rosterLine({1, {"call"}, 0}), "List: 1 member in columns (call)");
+    EXPECT_EQ(rosterLine({2, {"call", "dates"}, 1}),
+              "List: 2 members in columns (call, dates); 1 line passed over");
+}
+
+// Above the caption; a line too long for its row goes on in the next, after its semicolon.
+TEST_F(Panel, TheRostersLineStandsAboveTheCaption) {
+    panel.runStarted("log.txt", "out.txt");
+    panel.membersKnown({485, {"call", "number"}, 0});
+    EXPECT_EQ(shownRow(7), indent + "List: 485 members in columns (call, number)");
+    EXPECT_EQ(shownRow(8), "");
+    panel.membersKnown({20692, {"call", "number", "other calls", "dates"}, 3});
+    EXPECT_EQ(shownRow(7),
+              indent + "List: 20,692 members in columns (call, number, other calls, dates);");
+    EXPECT_EQ(shownRow(8), indent + "3 lines passed over");
+    EXPECT_EQ(shownRow(9).substr(0, 24), indent + "Extracting from");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FinalNotes, TheReasonWhyNothingWasFoundComesFirst) {
+    RunCount count;
+    count.nothingFound = NothingFound::noCallInList;
+    count.outsideDates = 2;
+    EXPECT_EQ(FinalCount::notes(count, JobKind::allRecords),
+              (std::vector<std::string>{"No line of the list looks like a callsign.",
+                                        "Left out: 2 records made outside the members' dates"}));
+    count.nothingFound = NothingFound::noHint;
+    EXPECT_EQ(FinalCount::notes(count, JobKind::allRecords).size(), 1U);
+}
+
+} // namespace
