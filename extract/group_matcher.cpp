@@ -22,19 +22,12 @@ std::size_t bytesOf(const std::vector<std::string_view>& texts) {
     return bytes;
 }
 
-// About 128 bits of the filter's table per key, so that few positions pass it by chance; at
-// most 4 Mibit (512 KiB), which stays in the second-level cache.
-unsigned filterBitsFor(std::size_t keys) {
-    const auto bits = static_cast<unsigned>(std::bit_width(std::max<std::size_t>(keys, 1) * 128));
-    return std::clamp(bits, 10U, 22U);
-}
-
 } // namespace
 
 GroupMatcher::GroupMatcher(const std::vector<std::string_view>& members,
                            std::string_view modeFilter)
     : automaton_(stateBound, bytesOf(members), stepTableBound),
-      filter_(filterBitsFor(members.size())), modeFilter_(modeFilter) {
+      filter_(SearchKernels::StartFilter::tableBitsFor(members.size())), modeFilter_(modeFilter) {
     take(members);
     automaton_.finish();
 }

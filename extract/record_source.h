@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/group_matcher.h"
+#include "extract/member_text_filter.h"
 #include "extract/record_matcher.h"
 #include "logs/record_facts.h"
 #include "logs/record_reader.h"
@@ -19,9 +20,17 @@ class RecordSource {
 
     // The texts and the mode filter must outlive the source. The reader reads on from where it
     // stands, calling heartbeat while it passes over what is no record.
+    // The reader passes over the records that hold none of the members' texts, as long as the
+    // source lives.
     RecordSource(RecordReader& reader, const std::vector<std::string_view>& members,
                  std::string_view modeFilter, Heartbeat heartbeat)
-        : reader_(reader), matcher_(members, modeFilter), heartbeat_(std::move(heartbeat)) {}
+        : reader_(reader), matcher_(members, modeFilter), candidates_(members),
+          heartbeat_(std::move(heartbeat)) {
+        reader_.passOverNonCandidates(&candidates_);
+    }
+    ~RecordSource() { reader_.passOverNonCandidates(nullptr); }
+    RecordSource(const RecordSource&) = delete;
+    RecordSource& operator=(const RecordSource&) = delete;
 
     std::size_t members() const { return matcher_.members(); }
     void retire(std::size_t member) { matcher_.retire(member); }
@@ -33,6 +42,7 @@ class RecordSource {
   private:
     RecordReader& reader_;
     RecordMatcher matcher_;
+    MemberTextFilter candidates_;
     Heartbeat heartbeat_;
     // The record read, as the output has it: taken from the reader at its first acceptance.
     std::string_view written_;

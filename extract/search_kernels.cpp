@@ -203,6 +203,11 @@ const char* findText(const char* begin, const char* end, std::string_view text) 
 StartFilter::StartFilter(unsigned tableBits)
     : words_(std::size_t{1} << (tableBits - 5), 0), shift_(32 - tableBits) {}
 
+unsigned StartFilter::tableBitsFor(std::size_t keys) {
+    const auto bits = static_cast<unsigned>(std::bit_width(std::max<std::size_t>(keys, 1) * 128));
+    return std::clamp(bits, 10U, 22U);
+}
+
 namespace {
 
 // A key's bucket: the low bit of its first byte, and whether its second and third bytes lie in

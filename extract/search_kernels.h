@@ -30,6 +30,9 @@ class StartFilter {
   public:
     // tableBits: log2 of the number of bits in the table, 5 to 27.
     explicit StartFilter(unsigned tableBits);
+    // The table's size for a number of keys: about 128 bits a key, so that few positions pass
+    // it by chance, and at most 4 Mibit (512 KiB), which stays in the second-level cache.
+    static unsigned tableBitsFor(std::size_t keys);
     void add(std::string_view key); // one to four bytes
     // The first position in [from, end) where a key may start, or end. Bytes past `end` are
     // never read; a key that would run past it may still be reported there.

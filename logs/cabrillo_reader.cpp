@@ -3,6 +3,8 @@
 #include "files/byte_scan.h"
 #include "logs/record_text.h"
 
+#include <utility>
+
 namespace {
 
 constexpr std::string_view qsoTag = "QSO:";
@@ -66,15 +68,18 @@ void CabrilloReader::readHeader(const RecordSink& onLine, const Heartbeat& heart
     }
 }
 
+// Every line's tag is looked at, so that the trailer's start is known, whichever QSO lines are
+// passed over.
 const LogRecord* CabrilloReader::next(const Heartbeat& heartbeat) {
-    if (!lineWaits_) {
-        do {
-            if (!readLine(heartbeat)) {
-                return nullptr;
-            }
-        } while (!atQsoLine());
+    for (bool waiting = std::exchange(lineWaits_, false);; waiting = false) {
+        if (!waiting && !readLine(heartbeat)) {
+            return nullptr;
+        }
+        if ((waiting || atQsoLine()) &&
+            (candidates_ == nullptr || candidates_->mayHoldMember(line_))) {
+            break;
+        }
     }
-    lineWaits_ = false;
     ByteScan::splitFields(line_.substr(qsoTag.size()), ' ', '\t', fields_);
     const std::span<const std::string_view> fields(fields_);
     record_.calls = fields.size() > firstReceivedField ? fields.subspan(firstReceivedField)

@@ -21,6 +21,10 @@ class CabrilloReader final : public RecordReader {
     void readHeader(const RecordSink& onLine, const Heartbeat& heartbeat) override;
     const LogRecord* next(const Heartbeat& heartbeat) override;
     std::string_view written() override { return line_; }
+    // QSO lines without a candidate are passed over before their fields are split.
+    void passOverNonCandidates(const RecordCandidates* candidates) override {
+        candidates_ = candidates;
+    }
     void readTrailer(const RecordSink& onLine, const Heartbeat& heartbeat) override;
     LogFormat format() const override { return LogFormat::cabrillo; }
 
@@ -36,4 +40,5 @@ class CabrilloReader final : public RecordReader {
     std::optional<LinePosition> afterLastQso_;
     std::vector<std::string_view> fields_;
     LogRecord record_;
+    const RecordCandidates* candidates_ = nullptr;
 };

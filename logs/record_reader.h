@@ -18,6 +18,15 @@ struct LogRecord {
     std::string_view date{};                   // ADIF: QSO_DATE; Cabrillo: the date field
 };
 
+// Tells from a record's bytes, as the log holds them, whether a member may accept it: false
+// only for a record that no member's match takes, so that a reader may pass over it without
+// reading its fields.
+class RecordCandidates {
+  public:
+    virtual ~RecordCandidates() = default;
+    virtual bool mayHoldMember(std::string_view bytes) const = 0;
+};
+
 // Reads an open log as records of one format, from its first byte: first the header, then
 // the records in log order. Fails with LineFileError where reading the log fails, or at a
 // header or record over LineFile::maxRecordLength bytes.
@@ -36,6 +45,10 @@ class RecordReader {
     virtual const LogRecord* next(const Heartbeat& heartbeat) = 0;
     // The last record given by next, as the output has it (without its final line end).
     virtual std::string_view written() = 0;
+    // From now on, next may pass over the records for which `candidates` (null: none) answers
+    // false; it must outlive their reading. A reader that sees a record's bytes only by reading
+    // its fields reads on as before.
+    virtual void passOverNonCandidates(const RecordCandidates* /*candidates*/) {}
     // Reads on to the end of the log and hands on what the output keeps after its records.
     virtual void readTrailer(const RecordSink& onLine, const Heartbeat& heartbeat) = 0;
 };

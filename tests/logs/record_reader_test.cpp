@@ -169,4 +169,48 @@ TEST(CabrilloReader, SplitsEveryQsoLineAsAPlainSplitDoes) {
     }
 }
 
+// Takes only the records whose bytes hold the text.
+class HoldingText final : public RecordCandidates {
+  public:
+    explicit HoldingText(std::string_view text) : text_(text) {}
+    bool mayHoldMember(std::string_view bytes) const override {
+        return bytes.find(text_) != std::string_view::npos;
+    }
+
+  private:
+    std::string_view text_;
+};
+
+// QSO lines without a candidate are passed over, the first one too (which the header's
+// reading stops at); the end lines still start after the last QSO line, passed over or not.
+TEST(CabrilloReader, PassesOverQsoLinesWithoutACandidate) {
+    const std::string log = "START-OF-LOG: 3.0\r\n"
+                            "QSO: 14025 CW 2024-11-23 0000 Q9ZZ 599 Q2CD 599\r\n"
+                            "QSO: 14025 CW 2024-11-23 0001 Q9ZZ 599 Q1AB 579\r\n"
+                            "SOAPBOX: between\r\n"
+                            "QSO: 14025 CW 2024-11-23 0002 Q9ZZ 599 Q3EF 599\r\n"
+                            "END-OF-LOG:\r\n";
+    const TempDir dir;
+    const std::string path = dir.write("log", log);
+    for (const std::size_t block : {std::size_t{5}, LineFile::defaultBlockSize}) {
+        SCOPED_TRACE(block);
+        LineFile file(block);
+        file.openForReading(path);
+        const auto reader = openRecords(file);
+        ASSERT_NE(reader, nullptr);
+        const HoldingText candidates("Q1AB");
+        reader->passOverNonCandidates(&candidates);
+        std::vector<std::string> lines;
+        const RecordSink keep = [&](std::string_view line) { lines.emplace_back(line); };
+        reader->readHeader(keep, [] {});
+        while (reader->next([] {}) != nullptr) {
+            lines.emplace_back(reader->written());
+        }
+        reader->readTrailer(keep, [] {});
+        const std::vector<std::string> expected = {
+            "START-OF-LOG: 3.0", "QSO: 14025 CW 2024-11-23 0001 Q9ZZ 599 Q1AB 579", "END-OF-LOG:"};
+        EXPECT_EQ(lines, expected);
+    }
+}
+
 } // namespace
