@@ -343,6 +343,18 @@ void logWithALongLine(const std::filesystem::path& dir) {
                                                       << std::string(40000, 'x') << "\r\n";
 }
 
+// A spreadsheet saved as it is: a zip archive, whose first bytes hold zero bytes.
+void spreadsheetList(const std::filesystem::path& dir) {
+    std::ofstream(dir / "club.xlsx", std::ios::binary)
+        << std::string("PK\x03\x04\x14\0\x06\0\x08\0", 10) << "[Content_Types].xml";
+}
+
+// A roster in columns, none of which holds calls.
+void rosterWithoutCalls(const std::filesystem::path& dir) {
+    std::ofstream(dir / "club.csv", std::ios::binary) << "nr;name;city\r\n1;Smith;York\r\n"
+                                                      << "2;Jones;Leeds\r\n";
+}
+
 // A record of 2 MiB: a NOTES field without its <EOR>'s end in sight.
 void adifWithALongRecord(const std::filesystem::path& dir) {
     std::ofstream(dir / "long.adi", std::ios::binary)
@@ -395,6 +407,12 @@ TEST_P(FailedJobs, ShowTheErrorScreenOfTheirKind) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedJobs,
     ::testing::Values(
+        FailedJob{"ListIsASpreadsheet", spreadsheetList, "log.txt", "club.xlsx", "contacts.out",
+                  "Not a text file!",
+                  "Cannot read the membership list club.xlsx: it is not a text file."},
+        FailedJob{"RosterWithoutCalls", rosterWithoutCalls, "log.txt", "club.csv", "contacts.out",
+                  "No column of calls!",
+                  "Cannot read the membership list club.csv: its lines have columns, but no"},
         FailedJob{"MissingList", noFiles, "log.txt", "nolist.txt", "contacts.out",
                   "File not found!",
                   "Cannot open the membership list nolist.txt: there is no such file."},
@@ -448,6 +466,35 @@ TEST_F(Job, TheLogGivenAsTheListLeavesEachLineOnItsRow) {
     EXPECT_EQ(rows[count + 1].rfind(indent + "Found ", 0), 0U) << rows[count + 1];
     EXPECT_TRUE(rows[count + 1].ends_with(" matching records in log.txt")) << rows[count + 1];
     EXPECT_EQ(rows[count + 2], "");
+}
+
+// A roster: the run screen says how it was read, above the caption, and stays so to the end.
+TEST_F(Job, ARosterIsReadByItsColumns) {
+    std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / "roster.txt",
+                               session.workDir() / "roster.txt");
+    runDialog("F2", "log.txt", "roster.txt", "contacts.out", "");
+    ASSERT_TRUE(session.waitForText("Number of processed membership records"));
+    expectCleanEnd(0);
+    const std::vector<std::string> rows = session.rowsWithHistory();
+    const int caption = rowStarting(rows, indent + "Extracting from log.txt");
+    ASSERT_GE(caption, 2);
+    EXPECT_EQ(rows[caption - 2],
+              indent + "List: 8 members in columns (call, number, other calls, dates)");
+    EXPECT_NE(rowStarting(rows, indent + "Number of processed membership records  8"), -1);
+}
+
+// A run that finds nothing says why it may have found nothing, below the final count.
+TEST_F(Job, ARunThatFindsNothingSaysTheLikeliestReason) {
+    std::ofstream(session.workDir() / "lower.txt", std::ios::binary) << "q5jg\r\nq3wdm\r\n";
+    runDialog("F2", "log.txt", "lower.txt", "contacts.out", "");
+    ASSERT_TRUE(session.waitForText("Number of processed membership records"));
+    expectCleanEnd(0);
+    const std::vector<std::string> rows = session.rowsWithHistory();
+    const int found = rowStarting(rows, indent + "Found 0 matching records in log.txt");
+    ASSERT_GE(found, 0);
+    ASSERT_LT(found + 1, static_cast<int>(rows.size()));
+    EXPECT_EQ(rows[found + 1],
+              indent + "Every list call is in lower case, and a plain text log matches exactly.");
 }
 
 TEST_F(Job, AnswersAreEditedAndCut) {
