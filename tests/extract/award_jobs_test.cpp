@@ -75,6 +75,20 @@ TEST_P(AwardJobs, GiveTheExpectedOutputInEveryGrouping) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, AwardJobs, ::testing::ValuesIn(awardCases),
                          [](const auto& info) { return caseName(info.param.expected); });
 
+// No value of the table holds a tab or a line end, whatever the list and the log hold: each row
+// keeps its six columns.
+TEST(AwardTable, ValuesWithTabsAndLineEndsKeepTheirColumns) {
+    const TempDir dir;
+    ExtractionJob job{
+        dir.write("log.adi", "<CALL:4>Q1AB <MODE:4>C\tW\n <QSO_DATE:8>20240101 <EOR>\n"),
+        dir.write("list.txt", "Q1AB\r\nQ2\tCD\r\n"), dir.path("out.txt"), ""};
+    job.kind = JobKind::summary;
+    runExtraction(job, nullptr);
+    EXPECT_EQ(dir.read("out.txt"), "Call\tNumber\tRecords\tFirst date\tBands\tModes\r\n"
+                                   "Q1AB\t\t1\t2024-01-01\t\tC W\r\n"
+                                   "Q2 CD\t\t0\t\t\t\r\n");
+}
+
 // A job per band on a log read as lines fails before the output is emptied, whether the log is
 // plain text or read as lines by choice.
 TEST(AwardJobsOnPlainLogs, PerBandFailsAndKeepsTheOldOutput) {
