@@ -26,6 +26,7 @@ void PlainReport::runStarted(std::string_view logName, std::string_view) {
 
 void PlainReport::membersKnown(const RosterReading& roster) {
     knownMembers_ = roster.members;
+    rosterLine_ = rosterLine(roster);
 }
 
 void PlainReport::memberTaken(std::string_view, std::uint64_t linesWritten) {
@@ -41,6 +42,9 @@ void PlainReport::memberCounted(std::uint64_t listLinesRead, float expectedLines
 
 void PlainReport::runFinished(const RunCount& count) {
     eraseProgress();
+    if (!rosterLine_.empty()) {
+        finalLines_.push_back(rosterLine_); // the screen shows it above the run's box
+    }
     finalLines_.push_back(std::string(FinalCount::processed) + " " +
                           std::to_string(count.listLinesRead));
     if (kind_ == JobKind::summary) {

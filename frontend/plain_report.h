@@ -49,6 +49,7 @@ class PlainReport : public RunObserver {
     std::uint64_t membersDone_ = 0;
     float expectedMembers_ = 0;
     std::optional<std::uint64_t> knownMembers_;
+    std::string rosterLine_; // how a roster was read; empty for a plain list
     std::uint64_t linesWritten_ = 0;
     std::vector<std::string> finalLines_;
 };

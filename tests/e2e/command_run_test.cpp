@@ -74,6 +74,8 @@ void copyInputs(const std::filesystem::path& folder) {
     }
     std::ofstream(folder / "roster.txt", std::ios::binary) << roster;
     std::ofstream(folder / "dated.txt", std::ios::binary) << datedRoster;
+    // A plain list in small letters: nothing found in a text log, and the hint that says why.
+    std::ofstream(folder / "lower.txt", std::ios::binary) << "q5jg\r\nq3wdm\r\n";
 }
 
 std::ostream& operator<<(std::ostream& out, const Answers& job) {
@@ -87,7 +89,8 @@ std::ostream& operator<<(std::ostream& out, const Answers& job) {
 // The output and the final screen's lines of the job typed into the dialog in tmux.
 struct DialogRun {
     std::string output;
-    std::vector<std::string> finalLines; // the rows of text from the processed count down
+    // The roster's line, then the rows of text from the processed count down.
+    std::vector<std::string> finalLines;
 };
 
 DialogRun runDialog(const Answers& job) {
@@ -115,9 +118,22 @@ DialogRun runDialog(const Answers& job) {
     EXPECT_EQ(session.exitStatus(), 0);
     DialogRun run{readFile(session.workDir() / "dialog.out"), {}};
     const std::vector<std::string> rows = session.rowsWithHistory();
-    auto row = std::find_if(rows.begin(), rows.end(), [](const std::string& r) {
-        return r.find("Number of processed membership records") != std::string::npos;
-    });
+    const auto rowWith = [&](const std::string& text) {
+        return std::find_if(rows.begin(), rows.end(), [&](const std::string& r) {
+            return r.find(text) != std::string::npos;
+        });
+    };
+    // How a roster was read, above the caption: one line, on one row or two.
+    auto row = rowWith("List: ");
+    if (row != rows.end()) {
+        std::string line = collapsed(*row);
+        for (++row; row != rows.end() && row->find("Extracting from ") == std::string::npos;
+             ++row) {
+            line += row->empty() ? "" : " " + collapsed(*row);
+        }
+        run.finalLines.push_back(line);
+    }
+    row = rowWith("Number of processed membership records");
     // Every row of text below it, to tmux's note on the ended program.
     for (; row != rows.end() && !row->starts_with("Pane is dead"); ++row) {
         if (!row->empty()) {
@@ -133,7 +149,7 @@ class SameJob : public ::testing::TestWithParam<Answers> {};
 TEST_P(SameJob, GivesTheDialogsOutputAndFinalLines) {
     const Answers& job = GetParam();
     const DialogRun dialog = runDialog(job);
-    ASSERT_FALSE(dialog.output.empty());
+    ASSERT_FALSE(dialog.finalLines.empty()) << "no final screen";
 
     TempDir folder;
     copyInputs(folder.path(""));
@@ -179,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         Answers{"F1", "--first", "log.cbr", "", {}, "dated.txt"},
         Answers{"F3", "--per-band", "log.adi", "", {}, "dated.txt"},
         Answers{"F5", "--summary", "log.adi", "", {}, "dated.txt"},
-        Answers{"F5", "--summary", "log.txt", "", {}, "dated.txt"}),
+        Answers{"F5", "--summary", "log.txt", "", {}, "dated.txt"},
+        Answers{"F2", "", "log.txt", "", {}, "lower.txt"}),
     [](const auto& info) { return "Job" + std::to_string(info.index); });
 
 // A folder with the sample files and an output that was there before the run.
