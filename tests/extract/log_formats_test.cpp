@@ -168,10 +168,10 @@ TEST_P(ExportedLogs, GiveTheExpectedOutputBytesAndRecordCount) {
 class ExportedAdifLogs : public ::testing::TestWithParam<Job> {};
 
 TEST_P(ExportedAdifLogs, AreReadBackByAnIndependentAdifReader) {
-    const auto& [log, kind] = GetParam();
 #ifndef CALLSIEVE_ADIF_READER
     GTEST_SKIP() << "npm or node is not installed: no independent ADIF reader to read back with";
 #else
+    const auto& [log, kind] = GetParam();
     const fs::path folder = fs::path(CALLSIEVE_FORMATS) / log.fixture;
     const TempDir dir;
     const ExtractionJob job{(folder / log.log).string(), (folder / "list.txt").string(),

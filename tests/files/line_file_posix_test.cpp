@@ -1,5 +1,6 @@
 // The file tests that rest on POSIX: permissions and the umask, sparse files, a file size limit,
-// and the special files (FIFOs, terminals, sockets, devices) that must fail at the open.
+// a name taken by another file while one is open, and the special files (FIFOs, terminals,
+// sockets, devices) that must fail at the open.
 #include "files/line_file.h"
 #include "files/line_file_error.h"
 #include "tests/files/file_size_limit.h"
@@ -12,12 +13,33 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
+
+// A line over the limit is numbered in the file that is open, also when its name has come to
+// lead to another file (a name cannot be taken from a file open on Windows).
+TEST_F(LineFileTest, ALongLineIsNumberedInTheOpenFileWhenAnotherTakesItsName) {
+    dir.write("list.txt", "a\r\nb\r\n" + std::string(LineFile::maxLineLength + 1, 'x'));
+    LineFile list(3, FileRole::list);
+    list.openForReading(dir.path("list.txt"));
+    list.readLine();
+    dir.write("other.txt", "\n\n\n\n\n\n\n\n\n\n\n\n");
+    std::filesystem::rename(dir.path("other.txt"), dir.path("list.txt"));
+    try {
+        while (!list.atEnd()) {
+            list.readLine();
+        }
+        ADD_FAILURE() << "no failure";
+    } catch (const LineFileError& failure) {
+        EXPECT_EQ(failure.cause().problem, FileProblem::lineTooLong);
+        EXPECT_EQ(failure.cause().lineNumber, 3U);
+    }
+}
 
 TEST_F(LineFileTest, OpenForWritingCreatesAMissingFileWithTheUmaskApplied) {
     const mode_t previous = ::umask(027);

@@ -588,22 +588,19 @@ void readLongThirdLine(const TempDir& dir, bool wholeLines) {
 }
 
 // The number of a line over the limit is counted from the bytes read, whatever line ends they
-// hold and wherever the blocks cut them: also after reading went back to a line position, and
-// after another file took the name.
+// hold and wherever the blocks cut them, also after reading went back to a line position.
 TEST_F(LineFileTest, ALongLineIsNumberedFromTheBytesReadAcrossBlocks) {
     const std::string start = "a\r\nb\rc\n\r\n\nx\r";
     const std::uint64_t longLineNumber = 7;
+    dir.write("list.txt", start + longText(LineFile::maxLineLength + 1));
     for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
                                     LineFile::defaultBlockSize}) {
         SCOPED_TRACE(block);
-        dir.write("list.txt", start + longText(LineFile::maxLineLength + 1));
         LineFile list(block, FileRole::list);
         list.openForReading(dir.path("list.txt"));
         list.readLine();
         list.readLine();
         const LinePosition third = list.linePosition();
-        dir.write("other.txt", "\n\n\n\n\n\n\n\n\n\n\n\n");
-        std::filesystem::rename(dir.path("other.txt"), dir.path("list.txt"));
         for (const bool again : {false, true}) {
             if (again) {
                 list.readFrom(third);
