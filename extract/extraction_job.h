@@ -55,6 +55,10 @@ struct RunCount {
     // the run read the log more often than it would have with one.
     std::optional<FileCause> scratchFailure = std::nullopt;
     NothingFound nothingFound = NothingFound::noHint; // when nothing was found
+    std::uint64_t blankEntries = 0; // list lines that name no member: a plain list's blank lines
+
+    // The members of the list: the entries read, without the blank ones.
+    std::uint64_t membersListed() const { return listLinesRead - blankEntries; }
 
     bool operator==(const RunCount&) const = default;
 };

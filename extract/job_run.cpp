@@ -155,6 +155,10 @@ void JobRun::noteScratchFailure(const FileCause& cause) {
 }
 
 void JobRun::memberDone(const Member& member, const MemberTally& tally) {
+    if (member.calls.front().empty()) {
+        ++count_.blankEntries; // no member: no row of the table, none to work
+        return;
+    }
     count_.untold += tally.untold;
     count_.outsideDates += tally.outsideDates;
     if (tally.records > 0) {

@@ -136,7 +136,7 @@ std::string FinalCount::labelOf(const ExtractionJob& job) {
 
 std::string FinalCount::workedLine(const RunCount& count) {
     return "Members worked: " + std::to_string(count.membersWorked) + " of " +
-           std::to_string(count.listLinesRead);
+           std::to_string(count.membersListed());
 }
 
 std::vector<std::string> FinalCount::notes(const RunCount& count, JobKind kind) {
@@ -146,7 +146,7 @@ std::vector<std::string> FinalCount::notes(const RunCount& count, JobKind kind) 
     }
     if (kind == JobKind::summary) {
         lines.push_back("Members not worked: " +
-                        std::to_string(count.listLinesRead - count.membersWorked));
+                        std::to_string(count.membersListed() - count.membersWorked));
     }
     if (count.untold > 0) {
         lines.push_back("Left out: " + std::to_string(count.untold) +

@@ -23,7 +23,7 @@ struct AwardCase {
     const char* list; // in awards/
     JobKind kind;
     const char* expected; // in awards/
-    RunCount count;       // members, lines, worked, untold, outside the dates
+    RunCount count;       // entries, lines, worked, untold, outside the dates, -, -, blank entries
 };
 
 void PrintTo(const AwardCase& c, std::ostream* out) {
@@ -38,6 +38,12 @@ const AwardCase awardCases[] = {
     {"log.cbr", "list.txt", JobKind::perBandMode, "cabrillo-f4.out", {3, 5, 2, 1, 0}},
     {"log.cbr", "list.txt", JobKind::summary, "cabrillo-f5.out", {3, 0, 2, 0, 0}},
     {"log.txt", "list.txt", JobKind::summary, "text-f5.out", {3, 0, 2, 0, 0}},
+    // Blank lines of a plain list name no member: they are counted, but have no row.
+    {"log.txt",
+     "blank-lines.txt",
+     JobKind::summary,
+     "text-f5.out",
+     {5, 0, 2, 0, 0, std::nullopt, NothingFound::noHint, 2}},
     // Member 7 has two calls and the days 2024-01-06 to 2024-01-11: its records of the 5th and
     // the 12th are left out, those of the first and the last day count, and its other call
     // gives it two more bands.
@@ -73,7 +79,10 @@ TEST_P(AwardJobs, GiveTheExpectedOutputInEveryGrouping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, AwardJobs, ::testing::ValuesIn(awardCases),
-                         [](const auto& info) { return caseName(info.param.expected); });
+                         [](const auto& info) {
+                             return caseName(std::string(info.param.expected) + " from " +
+                                             info.param.list);
+                         });
 
 // No value of the table holds a tab or a line end, whatever the list and the log hold: each row
 // keeps its six columns.
