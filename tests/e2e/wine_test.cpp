@@ -7,11 +7,13 @@
 // because wine reports no size changes (the fake console tests cover it).
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -623,6 +625,40 @@ TEST(WineCommandLine, TheAwardJobsGiveTheLinuxProgramsOutputAndLines) {
         EXPECT_EQ(unixLines(folder.read("wine.err")), folder.read("linux.err"));
         EXPECT_FALSE(folder.read("linux.lines").empty() && folder.read("linux.err").empty());
     }
+}
+
+// Ctrl+C in the console that the run from the command line shares with the shell: the control
+// handler's break ends it at its next heartbeat with status 130, the whole lines kept. The job
+// reopens the log for each of its 4,000 members, which takes seconds under wine.
+TEST(WineCommandLine, CtrlCEndsARunWithWholeLines) {
+    TmuxSession session;
+    std::string log;
+    std::string list;
+    std::string expected;
+    for (int member = 0; member < 4000; ++member) {
+        char call[16];
+        std::snprintf(call, sizeof call, "Q%04dZ", member); // none the start of another
+        log += std::string(call) + " 599 CW\r\n";
+        list += std::string(call) + "\r\n";
+    }
+    std::ofstream(session.workDir() / "log.txt", std::ios::binary) << log;
+    std::ofstream(session.workDir() / "members.txt", std::ios::binary) << list;
+    TmuxSession::Launch launch = underWine();
+    launch.arguments = {"log.txt", "--list", "members.txt", "--output", "out.txt", "--quiet"};
+    session.start(launch);
+    const auto written = [&] { return readFile(session.workDir() / "out.txt").size(); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (written() < 1000 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GE(written(), 1000U) << "the run did not start";
+    session.press("C-c");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.exitStatus(), 130);
+    const std::string out = readFile(session.workDir() / "out.txt");
+    EXPECT_LT(out.size(), log.size()) << "the run was not stopped";
+    EXPECT_TRUE(log.starts_with(out)) << "not the log's first lines";
+    EXPECT_TRUE(out.ends_with("\r\n"));
 }
 
 // Started from a shortcut with its files, in a console of its own: its lines stay until a key.
