@@ -8,6 +8,7 @@
 #include "bench/timed_engine_run.h"
 #include "bench/timed_process.h"
 #include "files/line_file.h"
+#include "logs/member_list.h"
 
 #include <algorithm>
 #include <chrono>
@@ -295,6 +296,22 @@ int runOne(const std::string& what, const std::string& log, const std::string& l
         std::printf(
             "%zu %.6f\n", bytes,
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        return 0;
+    }
+    if (what == "roster-read") {
+        // The list read as the run reads it at its open: its layout told, a roster's rows made
+        // members, then every member taken.
+        const auto start = std::chrono::steady_clock::now();
+        LineFile file(LineFile::defaultBlockSize, FileRole::list);
+        file.openForReading(list);
+        MemberList members(file, false);
+        std::size_t count = 0;
+        while (!members.atEnd()) {
+            count += members.next().calls.empty() ? 0 : 1;
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%zu %ld %.6f\n", count, peakResidentKibibytes(), seconds);
         return 0;
     }
     if (what == "floor") {
@@ -855,6 +872,85 @@ bool wanted(const std::vector<std::string>& names, const char* name) {
     return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A roster of the calls, one row each: its number, the call, with otherCalls every tenth row
+// another call, and membership dates.
+void writeRoster(const std::string& path, const std::vector<std::string>& calls, bool otherCalls) {
+    std::ofstream out(path, std::ios::binary);
+    out << "nr;call;other calls;from;to\r\n";
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        out << i + 1 << ';' << calls[i] << ';'
+            << (otherCalls && i % 10 == 0 ? calls[(i + 1) % calls.size()] : "")
+            << ";2001-01-01;-\r\n";
+    }
+}
+
+// ROSTER: a roster of 1,000,000 rows read and made members, beside one member's pass over a
+// 200 MB log; a job on that log with a roster of 10,000 rows beside the same calls as a plain
+// list. Returns whether the bounds are met: the roster read well under the pass (under half
+// of it), the roster job at most 1.10 times the plain one, the roster's peak resident set
+// under 100 MiB.
+bool runRosterCases(const std::filesystem::path& dir, const std::string& self) {
+    const auto path = [&](const char* name) { return (dir / name).string(); };
+    const auto medianOf = [](Timing& timing, int runs) {
+        for (int run = 0; run < runs; ++run) {
+            timing.runOnce();
+        }
+        return engineReportOf(timing);
+    };
+    const std::vector<std::string> calls = generateList(path("calls.txt"), 1000000, 71);
+    writeRoster(path("roster-1M.txt"), calls, true);
+    generateLog(path("log.txt"), 200 * megabyte, 72, 1);
+    const std::vector<std::string> some(calls.begin(), calls.begin() + 10000);
+    writeList(path("one.txt"), {calls[0]}, 73);
+    writeList(path("plain-10k.txt"), some, 74);
+    writeRoster(path("roster-10k.txt"), some, false);
+    ::sync();
+
+    Timing rosterRead({self, "--run", "roster-read", "-", path("roster-1M.txt"), "-"},
+                      path("roster.report"));
+    Timing pass({self, "--run", "engine", path("log.txt"), path("one.txt"), path("one.out")},
+                path("pass.report"));
+    Timing plainJob(
+        {self, "--run", "engine", path("log.txt"), path("plain-10k.txt"), path("plain.out")},
+        path("plain.report"));
+    Timing rosterJob(
+        {self, "--run", "engine", path("log.txt"), path("roster-10k.txt"), path("roster.out")},
+        path("roster-job.report"));
+    const EngineReport read = medianOf(rosterRead, 5);
+    const EngineReport onePass = medianOf(pass, 5);
+    // In turns, so that a change of the machine's load strikes both alike.
+    for (int run = 0; run < 5; ++run) {
+        plainJob.runOnce();
+        rosterJob.runOnce();
+    }
+    const std::optional<double> readTime = rosterRead.time();
+    const std::optional<double> passTime = pass.time();
+    const std::optional<double> plainTime = plainJob.time();
+    const std::optional<double> rosterTime = rosterJob.time();
+    std::printf("\n%-40s %10s %10s %8s\n", "roster case", "members", "seconds", "RSS MiB");
+    std::printf("%-40s %10s %10s %8.1f\n", "1,000,000-row roster read, members formed",
+                read.written.c_str(), figure(readTime, "%.3f").c_str(), read.peakKibibytes / 1024);
+    std::printf("%-40s %10s %10s %8.1f\n", "one member's pass over 200 MB", "1",
+                figure(passTime, "%.3f").c_str(), onePass.peakKibibytes / 1024);
+    std::printf("%-40s %10s %10s %8s\n", "200 MB, 10,000 calls as a plain list", "10000",
+                figure(plainTime, "%.3f").c_str(), "");
+    std::printf("%-40s %10s %10s %8s\n", "200 MB, the same calls as a roster", "10000",
+                figure(rosterTime, "%.3f").c_str(), "");
+    const std::optional<double> readShare = ratio(readTime, passTime);
+    const std::optional<double> jobRatio = ratio(rosterTime, plainTime);
+    const bool sameOutput = sameBytes(path("plain.out"), path("roster.out"));
+    const bool readMet = readShare && *readShare < 0.5;
+    const bool jobMet = jobRatio && *jobRatio <= 1.10 && sameOutput;
+    const bool memoryMet = read.peakKibibytes < 100 * 1024;
+    std::printf("roster read / one member's pass: %s (%s: under 0.5); roster job / plain list job: "
+                "%s, outputs %s (%s: at most 1.10);\nthe roster's peak resident set %s: under 100 "
+                "MiB\n",
+                figure(readShare, "%.2f").c_str(), readMet ? "met" : "NOT MET",
+                figure(jobRatio, "%.2f").c_str(), sameOutput ? "equal" : "DIFFER",
+                jobMet ? "met" : "NOT MET", memoryMet ? "met" : "NOT MET");
+    return readMet && jobMet && memoryMet;
+}
+
 // ADVERSE: each list alone, and the ratio of the time on twice the log.
 void printAdverseVerdict(const char* name, std::optional<double> once,
                          std::optional<double> twice) {
@@ -981,6 +1077,10 @@ int runBench(const std::vector<std::string>& names, const std::string& self,
             std::printf("F2 every record, F3 a record per band, F4 per band and mode, F5 the table "
                         "of members worked; met: each\nat most 1.10 times F2, and every run's "
                         "peak resident set under 100 MiB\n");
+        }
+        if (wanted(names, "ROSTER") && !runRosterCases(workDir, self)) {
+            std::printf("ROSTER: a bound is not met\n");
+            status = 1;
         }
         if (wanted(names, "CLI")) {
             Bench::printCommandLineHeader();
