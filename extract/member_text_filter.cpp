@@ -2,54 +2,73 @@
 
 #include "logs/record_text.h"
 
-#include <string>
-#include <utility>
+#include <algorithm>
+#include <bit>
 
 namespace {
 
 constexpr std::size_t keyLength = 4;
+constexpr std::size_t mostSpellings = std::size_t{1} << 15;
 
-// Every spelling of the key that differs from it in the case of letters only.
-std::vector<std::string> spellingsOf(std::string_view key) {
-    std::vector<std::string> spellings{std::string(key)};
+// The start of a text that the filter holds, in upper case.
+std::string_view keyOf(std::string_view text, char (&upper)[keyLength]) {
+    const std::size_t length = std::min(text.size(), keyLength);
+    for (std::size_t at = 0; at < length; ++at) {
+        upper[at] = upperCaseLetter(text[at]);
+    }
+    return {upper, length};
+}
+
+bool isLetter(char upper) {
+    return upper >= 'A' && upper <= 'Z';
+}
+
+// The key's letters, a bit each.
+unsigned lettersOf(std::string_view key) {
+    unsigned letters = 0;
     for (std::size_t at = 0; at < key.size(); ++at) {
-        const char upper = upperCaseLetter(key[at]);
-        const char lower =
-            upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper - 'A' + 'a') : upper;
-        if (upper == lower) {
-            continue;
-        }
-        const std::size_t before = spellings.size();
-        for (std::size_t i = 0; i < before; ++i) {
-            spellings[i][at] = upper;
-            spellings.push_back(spellings[i]);
-            spellings.back()[at] = lower;
-        }
+        letters |= isLetter(key[at]) ? 1U << at : 0U;
+    }
+    return letters;
+}
+
+std::size_t spellingsOf(const std::vector<std::string_view>& texts) {
+    std::size_t spellings = 0;
+    for (const std::string_view text : texts) {
+        char upper[keyLength];
+        spellings +=
+            text.empty() ? 0 : std::size_t{1} << std::popcount(lettersOf(keyOf(text, upper)));
     }
     return spellings;
 }
 
-// The keys of the texts: up to four letters each, so at most 16 spellings a text.
-std::vector<std::string> keysOf(const std::vector<std::string_view>& texts) {
-    std::vector<std::string> keys;
-    for (const std::string_view text : texts) {
-        if (!text.empty()) {
-            for (std::string& spelling : spellingsOf(text.substr(0, keyLength))) {
-                keys.push_back(std::move(spelling));
-            }
-        }
-    }
-    return keys;
-}
-
 } // namespace
 
-MemberTextFilter::MemberTextFilter(const std::vector<std::string_view>& texts)
-    : MemberTextFilter(keysOf(texts)) {}
+bool MemberTextFilter::selectiveFor(const std::vector<std::string_view>& texts) {
+    return spellingsOf(texts) <= mostSpellings;
+}
 
-MemberTextFilter::MemberTextFilter(const std::vector<std::string>& keys)
-    : starts_(SearchKernels::StartFilter::tableBitsFor(keys.size())) {
-    for (const std::string& key : keys) {
-        starts_.add(key);
+// Every spelling of each start that differs from it in the case of letters only: the letters
+// that a subset of the key's letters names are in lower case.
+MemberTextFilter::MemberTextFilter(const std::vector<std::string_view>& texts)
+    : starts_(SearchKernels::StartFilter::tableBitsFor(spellingsOf(texts))) {
+    for (const std::string_view text : texts) {
+        if (text.empty()) {
+            continue;
+        }
+        char upper[keyLength];
+        const std::string_view key = keyOf(text, upper);
+        const unsigned letters = lettersOf(key);
+        for (unsigned lower = letters;; lower = (lower - 1) & letters) {
+            char spelling[keyLength];
+            for (std::size_t at = 0; at < key.size(); ++at) {
+                spelling[at] =
+                    (lower >> at & 1U) != 0 ? static_cast<char>(key[at] - 'A' + 'a') : key[at];
+            }
+            starts_.add({spelling, key.size()});
+            if (lower == 0) {
+                break;
+            }
+        }
     }
 }

@@ -3,7 +3,7 @@
 #include "extract/search_kernels.h"
 #include "logs/record_reader.h"
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +13,10 @@
 // for which it answers true is read in full, and the match decides.
 class MemberTextFilter final : public RecordCandidates {
   public:
+    // Whether the filter of the texts passes over records at all: past some 32,768 spellings
+    // of their starts its table is too full to, and most records hold one of them anyway.
+    static bool selectiveFor(const std::vector<std::string_view>& texts);
+
     // Empty texts are no member's: a record need not hold them.
     explicit MemberTextFilter(const std::vector<std::string_view>& texts);
 
@@ -22,7 +26,5 @@ class MemberTextFilter final : public RecordCandidates {
     }
 
   private:
-    explicit MemberTextFilter(const std::vector<std::string>& keys);
-
     SearchKernels::StartFilter starts_;
 };

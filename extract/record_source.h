@@ -7,6 +7,7 @@
 #include "logs/record_reader.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,12 +22,13 @@ class RecordSource {
     // The texts and the mode filter must outlive the source. The reader reads on from where it
     // stands, calling heartbeat while it passes over what is no record.
     // The reader passes over the records that hold none of the members' texts, as long as the
-    // source lives.
+    // source lives, unless the members are too many for that to spare anything.
     RecordSource(RecordReader& reader, const std::vector<std::string_view>& members,
                  std::string_view modeFilter, Heartbeat heartbeat)
-        : reader_(reader), matcher_(members, modeFilter), candidates_(members),
-          heartbeat_(std::move(heartbeat)) {
-        reader_.passOverNonCandidates(&candidates_);
+        : reader_(reader), matcher_(members, modeFilter), heartbeat_(std::move(heartbeat)) {
+        if (MemberTextFilter::selectiveFor(members)) {
+            reader_.passOverNonCandidates(&candidates_.emplace(members));
+        }
     }
     ~RecordSource() { reader_.passOverNonCandidates(nullptr); }
     RecordSource(const RecordSource&) = delete;
@@ -42,7 +44,7 @@ class RecordSource {
   private:
     RecordReader& reader_;
     RecordMatcher matcher_;
-    MemberTextFilter candidates_;
+    std::optional<MemberTextFilter> candidates_;
     Heartbeat heartbeat_;
     // The record read, as the output has it: taken from the reader at its first acceptance.
     std::string_view written_;

@@ -78,4 +78,31 @@ TEST(MemberTextFilter, PassesOverBytesThatHoldNoMembersStart) {
     }
 }
 
+// Past some 32,768 spellings of the members' starts the records are left to the match: the
+// filter's table would pass nearly every position.
+TEST(MemberTextFilter, IsLeftOutForManyMembers) {
+    const auto calls = [](std::size_t count, std::string_view prefix) {
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < count; ++i) {
+            texts.push_back(std::string(prefix) + std::to_string(i));
+        }
+        return texts;
+    };
+    const struct {
+        std::size_t members;
+        std::string_view prefix; // its letters spelled in either case
+        bool selective;
+    } cases[] = {{1000, "QA", true},
+                 {8192, "QA", true},
+                 {8193, "QA", false},
+                 {30000, "9", true},
+                 {40000, "9", false}};
+    for (const auto& c : cases) {
+        const std::vector<std::string> texts = calls(c.members, c.prefix);
+        const std::vector<std::string_view> views(texts.begin(), texts.end());
+        EXPECT_EQ(MemberTextFilter::selectiveFor(views), c.selective)
+            << c.members << " members from " << c.prefix;
+    }
+}
+
 } // namespace
