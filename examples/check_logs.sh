@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks every ADIF log (.adi) of a folder against one membership list and prints a line per
-# log: the records found and the members looked for, or why the log could not be checked. The
-# records found in LOG.adi go to found/LOG.adi beside the logs. Options after the list go to
-# callsieve as they are (--first, --mode CW, ...). Ends with status 1 when a log failed.
+# log: the records found and the members looked for (with --summary, the members worked), or
+# why the log could not be checked. The records found in LOG.adi (or its table) go to
+# found/LOG.adi beside the logs. Options after the list go to callsieve as they are (--first,
+# --mode CW, --summary, ...). Ends with status 1 when a log failed.
 #
 #   check_logs.sh FOLDER LIST [OPTION...]
 #
@@ -25,7 +26,12 @@ for log in "$folder"/*.adi; do
     if lines=$("$program" --quiet --log "$log" --list "$list" --output "$found/$name" "$@" 2>&1); then
         records=$(printf '%s\n' "$lines" | sed -n 's/^Found \([0-9]*\) .*/\1/p')
         members=$(printf '%s\n' "$lines" | sed -n 's/^Number of processed membership records //p')
-        echo "$name: ${records:-0} records, $members members looked for"
+        worked=$(printf '%s\n' "$lines" | sed -n 's/^Members worked: //p')
+        if [ -n "$worked" ]; then
+            echo "$name: $worked members worked"
+        else
+            echo "$name: ${records:-0} records, $members members looked for"
+        fi
     else
         status=1
         echo "$name: not checked: $(printf '%s\n' "$lines" | sed 's/^callsieve: //')"

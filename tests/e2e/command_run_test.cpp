@@ -281,4 +281,20 @@ TEST(CheckLogsScript, PrintsALinePerLogAndFailsWhenOneCannotBeChecked) {
               readFile(std::filesystem::path(CALLSIEVE_EXPECTED) / "adif-unique-cw.out"));
 }
 
+// The table of members worked has no Found line: the script's line gives the members worked.
+TEST(CheckLogsScript, SaysTheMembersWorkedForTheTable) {
+    TempDir folder;
+    std::filesystem::create_directory(folder.path("logs"));
+    std::filesystem::copy_file(std::filesystem::path(CALLSIEVE_EXAMPLES) / "log.adi",
+                               folder.path("logs/a.adi"));
+    const std::string script = std::string(CALLSIEVE_EXAMPLES) + "/check_logs.sh";
+    const ChildResult run =
+        runChild({"sh", "-c",
+                  "CALLSIEVE=" + std::string(CALLSIEVE_BINARY) + " sh " + script + " logs " +
+                      CALLSIEVE_EXAMPLES + "/members.txt --summary --mode ft8"},
+                 folder.path(""));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "a.adi: 16 of 23 members worked\n");
+}
+
 } // namespace
