@@ -31,6 +31,7 @@ void PlainReport::membersKnown(const RosterReading& roster) {
 
 void PlainReport::memberTaken(std::string_view, std::uint64_t linesWritten) {
     linesWritten_ = linesWritten;
+    scanText_.clear();
     checkBreak();
 }
 
@@ -71,6 +72,12 @@ void PlainReport::heartbeat() {
     drawWhenDue();
 }
 
+void PlainReport::scanAdvanced(std::size_t members, std::int64_t bytesRead, std::int64_t logBytes) {
+    if (logBytes > 0) {
+        scanText_ = "; " + scanLine(members, bytesRead, logBytes);
+    }
+}
+
 void PlainReport::eraseProgress() {
     if (drawnWidth_ > 0) {
         std::string blank(drawnWidth_ + 2, ' '); // from the row's start, and back there
@@ -97,7 +104,7 @@ void PlainReport::drawWhenDue() {
     }
     nextDraw_ = now + redrawMs;
     const std::string text =
-        progressText(membersDone_, expectedMembers_, linesWritten_, knownMembers_);
+        progressText(membersDone_, expectedMembers_, linesWritten_, knownMembers_) + scanText_;
     // Blanks over the tail of a longer line drawn before.
     const std::size_t blanks = drawnWidth_ > text.size() ? drawnWidth_ - text.size() : 0;
     progress_("\r" + text + std::string(blanks, ' '));

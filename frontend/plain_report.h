@@ -10,8 +10,9 @@
 #include "extract/extraction_job.h"
 
 // A run reported as plain text, for the run without the screen: while it works, one progress
-// line (members done, a percentage, records found), redrawn in place at most ten times a
-// second; at its end, the lines of the final screen. A break or an end asked for raises
+// line (members done, a percentage, records found, and during a long scan how far it has read
+// the log), redrawn in place at most ten times a second; at its end, the lines of the final
+// screen. A break or an end asked for raises
 // BreakRequest at the next report or heartbeat.
 class PlainReport : public RunObserver {
   public:
@@ -28,6 +29,8 @@ class PlainReport : public RunObserver {
     void runFinished(const RunCount& count) override;
     void datesNotApplied() override;
     void heartbeat() override;
+    // Until the next member is taken, the line also tells how far the scan has read the log.
+    void scanAdvanced(std::size_t members, std::int64_t bytesRead, std::int64_t logBytes) override;
 
     // Takes the progress line off its row, leaving the cursor where it started.
     void eraseProgress();
@@ -50,6 +53,7 @@ class PlainReport : public RunObserver {
     float expectedMembers_ = 0;
     std::optional<std::uint64_t> knownMembers_;
     std::string rosterLine_; // how a roster was read; empty for a plain list
+    std::string scanText_;   // how far the scan in work has read; empty between scans
     std::uint64_t linesWritten_ = 0;
     std::vector<std::string> finalLines_;
 };

@@ -86,6 +86,26 @@ TEST_F(Report, AShorterLineBlanksTheTailOfTheLongerOne) {
     EXPECT_EQ(written[1], "\rmember 2 of about 200 (0%), 1 record found ");
 }
 
+// A long scan tells how far it has read until the next member is taken.
+TEST_F(Report, AScanInWorkTellsHowFarItHasRead) {
+    PlainReport plain = report(true);
+    plain.runStarted("log.txt", "out.txt");
+    plain.memberTaken("Q1AB", 0);
+    plain.memberCounted(1, 40.0F);
+    now += 100;
+    plain.scanAdvanced(29, 452, 1000);
+    plain.heartbeat();
+    now += 100;
+    plain.memberTaken("Q1AC", 3);
+    plain.memberCounted(2, 40.0F);
+    ASSERT_EQ(written.size(), 3U);
+    EXPECT_EQ(
+        written[1],
+        "\rmember 1 of about 40 (0%), 0 records found; Reading the log for 29 members: 45.2%");
+    EXPECT_TRUE(written[2].starts_with("\rmember 2 of about 40 (2%), 3 records found  "))
+        << written[2];
+}
+
 TEST_F(Report, WithoutAWriterNothingIsDrawnOrErased) {
     job.kind = JobKind::unique;
     PlainReport plain = report(false);
