@@ -104,13 +104,18 @@ class Ended : public OnATerminal, public ::testing::WithParamInterface<int> {};
 TEST_P(Ended, BySignalWithTheBreakStatusKeepingWholeLines) {
     const auto child = start({});
     ASSERT_TRUE(child->waitForOutput(" records found", 20s));
-    // In the scan: records are being written.
+    // In the scan: records are being written. The run is held there while the signal is sent,
+    // so that a busy machine cannot let it finish first; the signal arrives as it goes on.
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (folder.read("out.txt").size() < 4096 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
     }
-    const auto sent = std::chrono::steady_clock::now();
+    child->signal(SIGSTOP);
+    std::this_thread::sleep_for(50ms);
+    ASSERT_LT(folder.read("out.txt").size(), job.expected.size()) << "the run ended first";
     child->signal(GetParam());
+    const auto sent = std::chrono::steady_clock::now();
+    child->signal(SIGCONT);
     EXPECT_EQ(child->exitStatus(5s), 130);
     const auto took = std::chrono::steady_clock::now() - sent;
     EXPECT_LE(took, 200ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
