@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/line_file_error.h"
+#include "files/utf16_text.h"
 #include "fuzz_support.h"
 #include "logs/adif_reader.h"
 #include "logs/log_format.h"
@@ -325,8 +326,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool longRecords = (input.byte() & 1) != 0;
     const std::string bytes = longRecords ? input.runs() : input.rest();
     const std::string log = bytes.substr(0, bytes.find('\x1A'));
-    // The program reads a log with the ADIF reader only when its start tells it is one.
-    if (recognizeLogFormat(log) != LogFormat::adif) {
+    // The program reads a log with the ADIF reader only when its start tells it is one. A
+    // UTF-16 log reaches the reader decoded, which the reading of whole bytes here does not do.
+    if (Utf16Text::startsText(bytes) || recognizeLogFormat(log) != LogFormat::adif) {
         return 0;
     }
     const Reading expected = readWhole(log);
