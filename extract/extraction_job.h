@@ -81,9 +81,9 @@ class RunObserver {
     // Right after runStarted, when the list's members are counted before the first is taken
     // (a roster): how it was read.
     virtual void membersKnown(const RosterReading& /*roster*/) {}
-    // Per member, right after its list line was read and trimmed: the member and the lines
-    // written before its scan.
-    virtual void memberTaken(std::string_view member, std::uint64_t linesWritten) = 0;
+    // Per member, right after its list line was read and trimmed: the member and the counts of
+    // the members before it (their list lines, the lines written, the members worked).
+    virtual void memberTaken(std::string_view member, const RunCount& soFar) = 0;
     // Per member, right after memberTaken: the list lines read so far, this member's included,
     // and the number of list lines expected from the list's size (its bytes / 7).
     virtual void memberCounted(std::uint64_t listLinesRead, float expectedLines) = 0;

@@ -130,7 +130,7 @@ void JobRun::announce(const Member& member) {
         lowerCase_ = lowerCase_ || std::any_of(call.begin(), call.end(),
                                                [](char c) { return c >= 'a' && c <= 'z'; });
     }
-    report_.memberTaken(member.calls.front(), count_.linesWritten);
+    report_.memberTaken(member.calls.front(), count_);
     ++count_.listLinesRead;
     report_.memberCounted(count_.listLinesRead, expectedLines_);
 }

@@ -66,7 +66,7 @@ class JobRun {
     class SilentObserver final : public RunObserver {
       public:
         void runStarted(std::string_view, std::string_view) override {}
-        void memberTaken(std::string_view, std::uint64_t) override {}
+        void memberTaken(std::string_view, const RunCount&) override {}
         void memberCounted(std::uint64_t, float) override {}
         void runFinished(const RunCount&) override {}
     };

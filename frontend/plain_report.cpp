@@ -17,7 +17,7 @@ constexpr std::int64_t redrawMs = 100;
 
 PlainReport::PlainReport(const ExtractionJob& job, Writer progress, Clock now)
     : foundLabel_(FinalCount::labelOf(job)), kind_(job.kind), progress_(std::move(progress)),
-      now_(std::move(now)) {}
+      now_(std::move(now)), found_(foundSoFar({}, kind_)) {}
 
 void PlainReport::runStarted(std::string_view logName, std::string_view) {
     logName_ = logName;
@@ -29,8 +29,8 @@ void PlainReport::membersKnown(const RosterReading& roster) {
     rosterLine_ = rosterLine(roster);
 }
 
-void PlainReport::memberTaken(std::string_view, std::uint64_t linesWritten) {
-    linesWritten_ = linesWritten;
+void PlainReport::memberTaken(std::string_view, const RunCount& soFar) {
+    found_ = foundSoFar(soFar, kind_);
     scanText_.clear();
     checkBreak();
 }
@@ -104,21 +104,29 @@ void PlainReport::drawWhenDue() {
     }
     nextDraw_ = now + redrawMs;
     const std::string text =
-        progressText(membersDone_, expectedMembers_, linesWritten_, knownMembers_) + scanText_;
+        progressText(membersDone_, expectedMembers_, found_, knownMembers_) + scanText_;
     // Blanks over the tail of a longer line drawn before.
     const std::size_t blanks = drawnWidth_ > text.size() ? drawnWidth_ - text.size() : 0;
     progress_("\r" + text + std::string(blanks, ' '));
     drawnWidth_ = std::max(drawnWidth_, text.size());
 }
 
-std::string progressText(std::uint64_t membersDone, float expectedMembers,
-                         std::uint64_t linesWritten, std::optional<std::uint64_t> knownMembers) {
+std::string progressText(std::uint64_t membersDone, float expectedMembers, std::string_view found,
+                         std::optional<std::uint64_t> knownMembers) {
     const auto estimate = static_cast<std::uint64_t>(std::ceil(std::max(expectedMembers, 0.0F)));
     const auto total = std::max<std::uint64_t>(membersDone, knownMembers.value_or(estimate));
     const std::uint64_t done = membersDone > 0 ? membersDone - 1 : 0; // the last is in work
     const std::uint64_t percent =
         std::min<std::uint64_t>(99, done * 100 / std::max<std::uint64_t>(total, 1));
     return "member " + std::to_string(membersDone) + (knownMembers ? " of " : " of about ") +
-           std::to_string(total) + " (" + std::to_string(percent) + "%), " +
-           std::to_string(linesWritten) + (linesWritten == 1 ? " record found" : " records found");
+           std::to_string(total) + " (" + std::to_string(percent) + "%), " + std::string(found);
+}
+
+std::string foundSoFar(const RunCount& soFar, JobKind kind) {
+    if (kind == JobKind::summary) {
+        return std::to_string(soFar.membersWorked) +
+               (soFar.membersWorked == 1 ? " member worked" : " members worked");
+    }
+    return std::to_string(soFar.linesWritten) +
+           (soFar.linesWritten == 1 ? " record found" : " records found");
 }

@@ -10,9 +10,9 @@
 #include "extract/extraction_job.h"
 
 // A run reported as plain text, for the run without the screen: while it works, one progress
-// line (members done, a percentage, records found, and during a long scan how far it has read
-// the log), redrawn in place at most ten times a second; at its end, the lines of the final
-// screen. A break or an end asked for raises
+// line (members done, a percentage, records found or members worked, and during a long scan how
+// far it has read the log), redrawn in place at most ten times a second; at its end, the lines of
+// the final screen. A break or an end asked for raises
 // BreakRequest at the next report or heartbeat.
 class PlainReport : public RunObserver {
   public:
@@ -24,7 +24,7 @@ class PlainReport : public RunObserver {
 
     void runStarted(std::string_view logName, std::string_view outName) override;
     void membersKnown(const RosterReading& roster) override;
-    void memberTaken(std::string_view member, std::uint64_t linesWritten) override;
+    void memberTaken(std::string_view member, const RunCount& soFar) override;
     void memberCounted(std::uint64_t listLinesRead, float expectedLines) override;
     void runFinished(const RunCount& count) override;
     void datesNotApplied() override;
@@ -54,13 +54,16 @@ class PlainReport : public RunObserver {
     std::optional<std::uint64_t> knownMembers_;
     std::string rosterLine_; // how a roster was read; empty for a plain list
     std::string scanText_;   // how far the scan in work has read; empty between scans
-    std::uint64_t linesWritten_ = 0;
+    std::string found_;      // what the job has found so far, as the progress line says it
     std::vector<std::string> finalLines_;
 };
 
 // The progress line: "member 12 of about 40 (27%), 83 records found", the member in work of the
 // list's estimate; of the members' number where it is known ("member 3 of 4 (50%), ..."). A run
 // that has passed its estimate stands at 99% until it ends.
-std::string progressText(std::uint64_t membersDone, float expectedMembers,
-                         std::uint64_t linesWritten,
+std::string progressText(std::uint64_t membersDone, float expectedMembers, std::string_view found,
                          std::optional<std::uint64_t> knownMembers = std::nullopt);
+
+// What the job has found by the counts so far, for the progress line: "83 records found", or for
+// the table, which writes no records, "5 members worked".
+std::string foundSoFar(const RunCount& soFar, JobKind kind);

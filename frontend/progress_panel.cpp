@@ -216,7 +216,7 @@ void ProgressPanel::membersKnown(const RosterReading& roster) {
     }
 }
 
-void ProgressPanel::memberTaken(std::string_view member, std::uint64_t linesWritten) {
+void ProgressPanel::memberTaken(std::string_view member, const RunCount& soFar) {
     clearScanLine();
     lastChange_ = Clock::now();
     TextScreen::moveCursor(processingRow, Layout::itemColumn);
@@ -227,8 +227,10 @@ void ProgressPanel::memberTaken(std::string_view member, std::uint64_t linesWrit
     // the row loses its end.
     Screen::printText((std::string(member) + "    ").substr(0, cellsLeftInRow()));
     TextScreen::endLine();
-    if (kind_ != JobKind::summary) {
-        drawFoundLine(linesWritten); // the table has no records to count
+    if (kind_ == JobKind::summary) {
+        drawWorkedLine(soFar);
+    } else {
+        drawFoundLine(soFar.linesWritten);
     }
 }
 
@@ -250,9 +252,7 @@ void ProgressPanel::runFinished(const RunCount& count) {
     Screen::printText(std::string(cellsLeftInRow(), ' '));
     TextScreen::endLine();
     if (kind_ == JobKind::summary) {
-        TextScreen::moveCursor(foundRow, Layout::itemColumn);
-        Screen::printText(FinalCount::workedLine(count));
-        TextScreen::endLine();
+        drawWorkedLine(count);
     } else if (count.listLinesRead >= 1) {
         drawFoundLine(count.linesWritten);
     }
@@ -311,6 +311,13 @@ void ProgressPanel::drawFoundLine(std::uint64_t linesWritten) {
     Screen::printText(foundLabel_);
     Screen::printText(FinalCount::matching);
     Screen::printText(shortenedName(logName_, cellsLeftInRow()));
+    TextScreen::endLine();
+}
+
+void ProgressPanel::drawWorkedLine(const RunCount& count) {
+    TextScreen::moveCursor(foundRow, Layout::itemColumn);
+    TextScreen::setColour(PcColour::lightGrey);
+    Screen::printText(FinalCount::workedLine(count));
     TextScreen::endLine();
 }
 

@@ -19,7 +19,9 @@ class ProgressPanel : public RunObserver {
     // Says how the roster was read, in the empty rows above the caption: on one row, or on two
     // when it is too long for one, cut after its semicolon.
     void membersKnown(const RosterReading& roster) override;
-    void memberTaken(std::string_view member, std::uint64_t linesWritten) override;
+    // Shows the member and the Found line; the table, which writes no records, shows there the
+    // members worked of those done.
+    void memberTaken(std::string_view member, const RunCount& soFar) override;
     void memberCounted(std::uint64_t listLinesRead, float expectedLines) override;
     // Writes the count over the Processing line and, once a member was shown, brings the Found
     // line up to the final count, so that it equals the number of lines in the output. A run
@@ -37,6 +39,7 @@ class ProgressPanel : public RunObserver {
     using Clock = std::chrono::steady_clock;
 
     void drawFoundLine(std::uint64_t linesWritten);
+    void drawWorkedLine(const RunCount& count);
     void clearScanLine();
 
     std::string foundLabel_; // "unique " in unique mode, else empty
@@ -54,7 +57,7 @@ inline constexpr std::string_view found = "Found";
 inline constexpr std::string_view matching = "matching records in ";
 // "unique " in unique mode, else empty.
 std::string labelOf(const ExtractionJob& job);
-// The table's line in place of the Found line: "Members worked: 17 of 23".
+// The table's line in place of the Found line: "Members worked: 17 of 23", of the members done.
 std::string workedLine(const RunCount& count);
 // The line with the likeliest reason why a run found nothing; empty when nothing points to one.
 std::string_view nothingFoundLine(NothingFound reason);

@@ -19,11 +19,11 @@ struct BreakLike {}; // stands for a raise from the console that is no std::exce
 class RaisingObserver : public RecordingObserver {
   public:
     explicit RaisingObserver(int raiseAt) : raiseAt_(raiseAt) {}
-    void memberTaken(std::string_view member, std::uint64_t linesWritten) override {
+    void memberTaken(std::string_view member, const RunCount& soFar) override {
         if (++members_ == raiseAt_) {
             throw BreakLike{};
         }
-        RecordingObserver::memberTaken(member, linesWritten);
+        RecordingObserver::memberTaken(member, soFar);
     }
 
   private:
@@ -354,8 +354,8 @@ class ScanObserver : public RecordingObserver {
     };
     std::vector<Scan> scans;
 
-    void memberTaken(std::string_view member, std::uint64_t linesWritten) override {
-        RecordingObserver::memberTaken(member, linesWritten);
+    void memberTaken(std::string_view member, const RunCount& soFar) override {
+        RecordingObserver::memberTaken(member, soFar);
         newScan_ = true;
     }
     void scanAdvanced(std::size_t members, std::int64_t bytesRead, std::int64_t logBytes) override {

@@ -66,8 +66,8 @@ class ScriptedObserver : public RecordingObserver {
   public:
     ScriptedObserver(Mishap mishap, std::string logPath)
         : mishap_(mishap), logPath_(std::move(logPath)) {}
-    void memberTaken(std::string_view member, std::uint64_t linesWritten) override {
-        RecordingObserver::memberTaken(member, linesWritten);
+    void memberTaken(std::string_view member, const RunCount& soFar) override {
+        RecordingObserver::memberTaken(member, soFar);
         if (++members_ != mishap_.member) {
             return;
         }

@@ -22,8 +22,8 @@ class RecordingObserver : public RunObserver {
     void runStarted(std::string_view logName, std::string_view outName) override {
         trace.push_back(started(logName, outName));
     }
-    void memberTaken(std::string_view member, std::uint64_t linesWritten) override {
-        trace.push_back(taken(member, linesWritten));
+    void memberTaken(std::string_view member, const RunCount& soFar) override {
+        trace.push_back(taken(member, soFar.linesWritten));
     }
     void memberCounted(std::uint64_t listLinesRead, float expectedLines) override {
         trace.push_back(counted(listLinesRead, expectedLines));

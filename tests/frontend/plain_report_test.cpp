@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "extract/extraction_run.h"
+#include "temp_dir.h"
+
 namespace {
 
 struct TextCase {
@@ -31,7 +34,26 @@ TEST(ProgressText, MembersEstimatePercentageAndRecords) {
         {4, 5.06F, 10, "member 4 of 4 (75%), 10 records found", 4},
     };
     for (const TextCase& c : cases) {
-        EXPECT_EQ(progressText(c.membersDone, c.expectedMembers, c.linesWritten, c.known), c.text);
+        const std::string found = foundSoFar({.linesWritten = c.linesWritten}, JobKind::allRecords);
+        EXPECT_EQ(progressText(c.membersDone, c.expectedMembers, found, c.known), c.text);
+    }
+}
+
+// The table counts the members worked, in the words of its final lines.
+TEST(FoundSoFar, RecordsFoundOrForTheTableMembersWorked) {
+    const struct {
+        RunCount soFar;
+        JobKind kind;
+        const char* text;
+    } cases[] = {
+        {{.linesWritten = 1, .membersWorked = 1}, JobKind::unique, "1 record found"},
+        {{.linesWritten = 12, .membersWorked = 3}, JobKind::perBand, "12 records found"},
+        {{.linesWritten = 0, .membersWorked = 0}, JobKind::summary, "0 members worked"},
+        {{.linesWritten = 0, .membersWorked = 1}, JobKind::summary, "1 member worked"},
+        {{.linesWritten = 0, .membersWorked = 17}, JobKind::summary, "17 members worked"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(foundSoFar(c.soFar, c.kind), c.text);
     }
 }
 
@@ -56,7 +78,7 @@ TEST_F(Report, RedrawsAtMostTenTimesASecondAndErasesTheWidestLine) {
     PlainReport plain = report(true);
     plain.runStarted("log.txt", "out.txt");
     for (std::uint64_t member = 1; member <= 200; ++member) {
-        plain.memberTaken("Q1AB", member * 100);
+        plain.memberTaken("Q1AB", {.linesWritten = member * 100});
         plain.memberCounted(member, 200.0F);
         plain.heartbeat();
         now += 10;
@@ -77,10 +99,10 @@ TEST_F(Report, RedrawsAtMostTenTimesASecondAndErasesTheWidestLine) {
 TEST_F(Report, AShorterLineBlanksTheTailOfTheLongerOne) {
     PlainReport plain = report(true);
     plain.runStarted("log.txt", "out.txt");
-    plain.memberTaken("Q1AB", 0);
+    plain.memberTaken("Q1AB", {});
     plain.memberCounted(1, 200.0F);
     now += 100;
-    plain.memberTaken("Q1AC", 1); // "1 record" is shorter than "0 records"
+    plain.memberTaken("Q1AC", {.linesWritten = 1}); // "1 record" is shorter than "0 records"
     plain.memberCounted(2, 200.0F);
     ASSERT_EQ(written.size(), 2U);
     EXPECT_EQ(written[1], "\rmember 2 of about 200 (0%), 1 record found ");
@@ -90,13 +112,13 @@ TEST_F(Report, AShorterLineBlanksTheTailOfTheLongerOne) {
 TEST_F(Report, AScanInWorkTellsHowFarItHasRead) {
     PlainReport plain = report(true);
     plain.runStarted("log.txt", "out.txt");
-    plain.memberTaken("Q1AB", 0);
+    plain.memberTaken("Q1AB", {});
     plain.memberCounted(1, 40.0F);
     now += 100;
     plain.scanAdvanced(29, 452, 1000);
     plain.heartbeat();
     now += 100;
-    plain.memberTaken("Q1AC", 3);
+    plain.memberTaken("Q1AC", {.linesWritten = 3});
     plain.memberCounted(2, 40.0F);
     ASSERT_EQ(written.size(), 3U);
     EXPECT_EQ(
@@ -110,7 +132,7 @@ TEST_F(Report, WithoutAWriterNothingIsDrawnOrErased) {
     job.kind = JobKind::unique;
     PlainReport plain = report(false);
     plain.runStarted("my log.adi", "out.adi");
-    plain.memberTaken("Q1AB", 0);
+    plain.memberTaken("Q1AB", {});
     plain.memberCounted(1, 1.0F);
     plain.heartbeat();
     plain.runFinished({1, 1});
@@ -142,6 +164,34 @@ TEST_F(Report, AnEmptyListHasNoFoundLine) {
     EXPECT_TRUE(written.empty());
     EXPECT_EQ(plain.finalLines(),
               (std::vector<std::string>{"Number of processed membership records 0"}));
+}
+
+// The table writes no records: its progress line counts the members worked so far, as its final
+// lines do.
+TEST_F(Report, TheTablesProgressLineCountsTheMembersWorked) {
+    const TempDir dir;
+    job.logName = dir.write("log.txt", "Q1AB 599\r\nQ3EF 599\r\nQ1AB 579\r\n");
+    job.listName = dir.write("list.txt", "Q1AB\r\nQ2CD\r\nQ3EF\r\n");
+    job.outName = dir.path("out.txt");
+    job.kind = JobKind::summary;
+    PlainReport plain(
+        job, [this](std::string_view text) { written.emplace_back(text); },
+        [this] { return now += 100; }); // every report is due for a redraw
+    runExtraction(job, &plain);
+    std::vector<std::string> lines; // each line drawn, once, without its blanks and scan part
+    for (std::string text : written) {
+        text = text.substr(0, text.find(';'));
+        text.erase(text.find_last_not_of(" \r") + 1);
+        if (!text.empty() && (lines.empty() || lines.back() != text)) {
+            lines.push_back(text);
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"\rmember 1 of about 3 (0%), 0 members worked",
+                                               "\rmember 2 of about 3 (33%), 1 member worked",
+                                               "\rmember 3 of about 3 (66%), 1 member worked"}));
+    EXPECT_EQ(plain.finalLines(),
+              (std::vector<std::string>{"Number of processed membership records 3",
+                                        "Members worked: 2 of 3", "Members not worked: 1"}));
 }
 
 } // namespace

@@ -176,7 +176,7 @@ TEST_F(Panel, MemberStatusLines) {
         job.kind = c.kind;
         ProgressPanel labelled(job);
         labelled.runStarted("log.txt", "out.txt");
-        labelled.memberTaken("Q1AB", 3);
+        labelled.memberTaken("Q1AB", {.linesWritten = 3});
         EXPECT_EQ(shownRow(15), indent + "Processing: Q1AB");
         EXPECT_EQ(shownRow(16), indent + c.found);
         EXPECT_EQ(colourOf(15, 10, 21), 7);
@@ -190,8 +190,8 @@ TEST_F(Panel, MemberStatusLines) {
 
 TEST_F(Panel, FourSpacesWipeOnlyFourCharactersOfALongerMember) {
     panel.runStarted("log.txt", "out.txt");
-    panel.memberTaken("Q1ABCDEF", 0);
-    panel.memberTaken("Q2X", 0);
+    panel.memberTaken("Q1ABCDEF", {});
+    panel.memberTaken("Q2X", {});
     EXPECT_EQ(shownRow(15), indent + "Processing: Q2X    F");
 }
 
@@ -201,7 +201,7 @@ TEST_F(Panel, LinesWithAMemberOrANameStayOnTheirRow) {
     const std::string member = "2024-01-21 1412 Q1AB 14.070 RTTY 579 599 " + std::string(40, 'm');
     const std::string logName = std::string(30, 'l') + "/" + std::string(30, 'l') + "/log.txt";
     panel.runStarted(logName, "out.txt");
-    panel.memberTaken(member, 0);
+    panel.memberTaken(member, {});
     EXPECT_EQ(shownRow(15), indent + "Processing: " + member.substr(0, 59));
     // The name's end, which names the file, stays.
     const std::string found = indent + "Found 0 matching records in " + std::string(20, 'l') +
@@ -220,8 +220,8 @@ TEST_F(Panel, FinalCountAndFinalFoundLine) {
     job.kind = JobKind::unique;
     ProgressPanel labelled(job);
     labelled.runStarted("log.txt", "out.txt");
-    labelled.memberTaken("Q1AB", 0);
-    labelled.memberTaken("Q2CD", 4);
+    labelled.memberTaken("Q1AB", {});
+    labelled.memberTaken("Q2CD", {.linesWritten = 4});
     labelled.runFinished({25, 7});
     EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  25");
     EXPECT_EQ(colourOf(15, 10, 51), 7);
@@ -244,7 +244,7 @@ TEST_F(Panel, CountsStayExactFarPastSinglePrecision) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         panel.runStarted("log.txt", "out.txt");
-        panel.memberTaken("Q1AB", c.count);
+        panel.memberTaken("Q1AB", {.linesWritten = c.count});
         EXPECT_EQ(shownRow(16), indent + "Found " + c.shown + " matching records in log.txt");
         panel.runFinished({c.count, c.count});
         EXPECT_EQ(shownRow(15), indent + "Number of processed membership records  " + c.shown);
@@ -271,7 +271,7 @@ TEST_F(Panel, ARunWithoutAScratchFileSaysWhyItTookLonger) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         panel.runStarted("log.txt", "out.txt");
-        panel.memberTaken("Q1AB", 0);
+        panel.memberTaken("Q1AB", {});
         panel.runFinished({.listLinesRead = 2, .linesWritten = 5, .scratchFailure = c.cause});
         EXPECT_EQ(shownRow(16), indent + "Found 5 matching records in log.txt");
         EXPECT_EQ(shownRow(17), indent + c.shown);
@@ -315,14 +315,14 @@ TEST_F(Panel, ALongScanIsShownBelowTheFoundLineUntilTheNextMember) {
     for (const std::string& logName : {std::string("log.txt"), "logs/" + std::string(70, 'x')}) {
         SCOPED_TRACE(logName);
         panel.runStarted(logName, "out.txt");
-        panel.memberTaken("Q1AB", 0);
+        panel.memberTaken("Q1AB", {});
         panel.scanAdvanced(40, 100, 1000);
         EXPECT_EQ(shownRow(scanRow), "") << "shown before the screen stood still";
         std::this_thread::sleep_for(300ms);
         panel.scanAdvanced(40, 200, 1000);
         EXPECT_EQ(shownRow(scanRow), indent + "Reading the log for 40 members: 20.0%");
         EXPECT_EQ(colourOf(scanRow, 10, 46), 7);
-        panel.memberTaken("Q2CD", 3);
+        panel.memberTaken("Q2CD", {.linesWritten = 3});
         EXPECT_EQ(shownRow(scanRow), "");
         EXPECT_EQ(shownRow(15), indent + "Processing: Q2CD");
     }
@@ -339,8 +339,8 @@ class SlowRun : public RunObserver {
         panel_.runStarted(logName, outName);
         noteChange();
     }
-    void memberTaken(std::string_view member, std::uint64_t linesWritten) override {
-        panel_.memberTaken(member, linesWritten);
+    void memberTaken(std::string_view member, const RunCount& soFar) override {
+        panel_.memberTaken(member, soFar);
         noteChange();
     }
     void memberCounted(std::uint64_t listLinesRead, float expectedLines) override {
@@ -414,6 +414,47 @@ TEST_F(Panel, ASlowScanOfManyMembersNeverLeavesTheScreenStillForHalfASecond) {
     EXPECT_EQ(shownRow(18), "") << "the scan's line outlived the scan";
 }
 
+// Notes the Found row after each member's report to the panel.
+class FoundRows : public RunObserver {
+  public:
+    explicit FoundRows(RunObserver& panel) : panel_(panel) {}
+
+    void runStarted(std::string_view logName, std::string_view outName) override {
+        panel_.runStarted(logName, outName);
+    }
+    void memberTaken(std::string_view member, const RunCount& soFar) override {
+        panel_.memberTaken(member, soFar);
+        rows.push_back(shownRow(16));
+    }
+    void memberCounted(std::uint64_t listLinesRead, float expectedLines) override {
+        panel_.memberCounted(listLinesRead, expectedLines);
+    }
+    void runFinished(const RunCount& count) override { panel_.runFinished(count); }
+
+    std::vector<std::string> rows;
+
+  private:
+    RunObserver& panel_;
+};
+
+// The table writes no records: during its run the Found row counts the members worked of those
+// done, as the final screen does.
+TEST_F(Panel, TheTablesRunScreenCountsTheMembersWorked) {
+    const TempDir dir;
+    ExtractionJob table;
+    table.logName = dir.write("log.txt", "Q1AB 599\r\nQ3EF 599\r\nQ1AB 579\r\n");
+    table.listName = dir.write("list.txt", "Q1AB\r\nQ2CD\r\nQ3EF\r\n");
+    table.outName = dir.path("out.txt");
+    table.kind = JobKind::summary;
+    ProgressPanel tablePanel(table);
+    FoundRows observer(tablePanel);
+    runExtraction(table, &observer);
+    EXPECT_EQ(observer.rows, (std::vector<std::string>{indent + "Members worked: 0 of 0",
+                                                       indent + "Members worked: 1 of 1",
+                                                       indent + "Members worked: 1 of 2"}));
+    EXPECT_EQ(shownRow(16), indent + "Members worked: 2 of 3");
+}
+
 // The lines below the count: the table's members worked in place of the Found line, the records
 // left out, each on its own row when there are any; and the dates that cannot be applied.
 TEST_F(Panel, FinalNotesOfTheAwardJobs) {
@@ -443,7 +484,7 @@ TEST_F(Panel, FinalNotesOfTheAwardJobs) {
         job.kind = c.kind;
         ProgressPanel labelled(job);
         labelled.runStarted("log.adi", "out.txt");
-        labelled.memberTaken("Q1AB", 0);
+        labelled.memberTaken("Q1AB", {});
         labelled.runFinished(c.count);
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             EXPECT_EQ(shownRow(16 + static_cast<int>(i)),

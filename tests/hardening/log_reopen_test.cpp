@@ -44,7 +44,7 @@ class ReplacingObserver final : public RunObserver {
         : dir_(dir), replace_(std::move(replace)) {}
 
     void runStarted(std::string_view, std::string_view) override {}
-    void memberTaken(std::string_view, std::uint64_t) override {
+    void memberTaken(std::string_view, const RunCount&) override {
         if (std::exchange(first_, false)) {
             replace_();
         }
