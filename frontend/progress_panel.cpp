@@ -195,7 +195,8 @@ void ProgressPanel::runStarted(std::string_view logName, std::string_view outNam
 
 void ProgressPanel::membersKnown(const RosterReading& roster) {
     const std::string line = rosterLine(roster);
-    const auto width = static_cast<std::size_t>(TextScreen::columns - Layout::itemColumn + 1);
+    const auto width = static_cast<std::size_t>(TextScreen::columns) -
+                       static_cast<std::size_t>(Layout::itemColumn) + 1;
     std::size_t cut = line.size();
     if (cut > width) {
         const std::size_t semicolon = line.find(';');
