@@ -119,6 +119,10 @@ KeyUnit waitForKeyOrBreak() {
 
 void checkBreak() {
     checkEnd(); // takes the console's events
+    actOnBreak();
+}
+
+void actOnBreak() {
     if (ConsoleSession::takeBreak()) {
         discardTyped();
         throw BreakRequest{};

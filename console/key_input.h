@@ -10,8 +10,9 @@
 // ConsoleSession gives up on it while the window is too small): the backend reports it as a
 // console event, ConsoleSession holds it pending, and checkBreak acts on it, dropping the typed
 // keys and raising BreakRequest. checkBreak runs before every key is handed out and before
-// every print (Screen); waitForKeyOrBreak also wakes for it. A signal that ends the program, or
-// a lost console, raises BreakRequest from every function here.
+// every print (Screen), and actOnBreak at every heartbeat of long work (Screen), so that a
+// break ends a long scan between two blocks; waitForKeyOrBreak also wakes for it. A signal that
+// ends the program, or a lost console, raises BreakRequest from every function here.
 namespace KeyInput {
 
 void resetKeys(); // no function-key texts, no pending expansion, no pending break
@@ -27,6 +28,9 @@ KeyUnit waitForKey();
 KeyUnit waitForKeyOrBreak();
 // Raises BreakRequest when a break is pending or the program must end.
 void checkBreak();
+// Raises BreakRequest when a break that the console has already reported is pending; takes no
+// events itself, so it costs nothing between them.
+void actOnBreak();
 // Drops the keys typed and not yet taken, with what is left of a function key's text.
 void discardTyped();
 

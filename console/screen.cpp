@@ -48,6 +48,7 @@ void heartbeat() {
     if (ConsoleSession::heartbeat()) {
         throw BreakRequest{};
     }
+    KeyInput::actOnBreak();
 }
 
 } // namespace Screen

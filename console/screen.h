@@ -17,9 +17,9 @@ void restoreScreen();
 std::string charOf(int code);
 void printText(std::string_view text); // break check, placement rule, text
 void printNumber(double value);        // break check, formatted number as printText
-// During long work between prints: ends the program (BreakRequest) when a signal or the
-// console asks for it, and shows the changes that the output pacing held back once they are
-// due. A break (Ctrl+C) waits for the next print. Cheap; call it often.
+// During long work between prints: ends the program (BreakRequest) when a signal, the console
+// or a break (Ctrl+C) asks for it, and shows the changes that the output pacing held back once
+// they are due. Cheap; call it often.
 void heartbeat();
 
 } // namespace Screen

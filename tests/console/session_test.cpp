@@ -190,14 +190,14 @@ TEST_F(ConsoleSessionTest, RestoreInAWindowLargeAgainPresentsTheModel) {
     EXPECT_EQ(shown.grid[0], (GridCell{'d', 15, false}));
 }
 
-// Long work gives the console its chance without printing: an end request ends the program
-// there, while a break keeps its rule and waits for the next print.
-TEST_F(ConsoleSessionTest, WorkEndsAtAnEndRequestButLeavesABreakToTheNextPrint) {
+// Long work gives the console its chance without printing: an end request and a break each
+// end the program there, and a break is acted on once.
+TEST_F(ConsoleSessionTest, WorkEndsAtAnEndRequestAndAtABreak) {
     setUpScreen();
     clearScreen();
     ConsoleTesting::requestBreak();
-    EXPECT_NO_THROW(Screen::heartbeat());
-    EXPECT_THROW(printText("next"), BreakRequest);
+    EXPECT_THROW(Screen::heartbeat(), BreakRequest);
+    EXPECT_NO_THROW(printText("next"));
     ConsoleTesting::requestEnd();
     EXPECT_THROW(Screen::heartbeat(), BreakRequest);
 }

@@ -1,8 +1,7 @@
 // A gigabyte of text between two records (a sparse file: read as zeros, and quickly), which the
 // reader passes over: between two ADIF records, and between two QSO lines of a Cabrillo log as
-// lines of zeros. SIGTERM and SIGHUP end the run within 100 ms wherever the pass stands, with
-// the header and the first record written and the terminal given back. Ctrl+C is a break, which
-// acts at the next printed item: the scan's progress line, drawn every tenth of a second.
+// lines of zeros. SIGTERM, SIGHUP and Ctrl+C end the run within 100 ms wherever the pass stands,
+// with the header and the first record written and the terminal given back.
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -47,7 +46,7 @@ struct Ending {
 const Ending endings[] = {
     {"SIGTERM", [](TmuxSession& s) { s.signalProgram(SIGTERM); }, 100ms},
     {"SIGHUP", [](TmuxSession& s) { s.signalProgram(SIGHUP); }, 100ms},
-    {"CtrlC", [](TmuxSession& s) { s.press("C-c"); }, 200ms},
+    {"CtrlC", [](TmuxSession& s) { s.press("C-c"); }, 100ms},
 };
 
 void PrintTo(const SkippedLog& log, std::ostream* out) {
