@@ -6,8 +6,8 @@
 //   node adif_read_back.js READER_DIR LOG OUTPUT RECORDS
 //
 // Exits 0 when the output holds, 1 with the reason when it does not, and 2 with a note when
-// the reader refuses the log as well as the output: it takes no `<` in the text between
-// fields, which ADIF allows and the output keeps.
+// the reader refuses the log (it takes no `<` in the text between fields, which ADIF allows and
+// the output keeps), so that the output cannot be compared with it.
 const fs = require("fs");
 const path = require("path");
 
@@ -20,10 +20,11 @@ function fail(reason) {
 }
 
 // The reader drops a last record without <EOR>, which the program reads as a record: one is
-// added to the log's end.
+// added to the log's end. It gives no list of records for a text that holds none.
 function parse(text) {
     try {
-        return AdifParser.parseAdi(text);
+        const parsed = AdifParser.parseAdi(text);
+        return { ...parsed, records: parsed.records || [] };
     } catch (error) {
         return { error: error.message };
     }
@@ -31,15 +32,27 @@ function parse(text) {
 const log = parse(fs.readFileSync(logPath, "latin1") + "<EOR>");
 const output = parse(fs.readFileSync(outputPath, "latin1"));
 
+const logRefused = () => "the reader refuses the log: " + log.error.split("\n")[0];
 if (output.error !== undefined) {
     if (log.error !== undefined) {
-        console.log("the reader refuses the log too: " + log.error.split("\n")[0]);
+        console.log(logRefused() + ", and the output too");
         process.exit(2);
     }
     fail("the output does not parse: " + output.error);
 }
 if (output.records.length !== Number(records)) {
     fail(`the output holds ${output.records.length} records, the run wrote ${records}`);
+}
+for (const record of output.records) {
+    if (record.call === undefined) {
+        fail("a record of the output has no CALL: " + JSON.stringify(record));
+    }
+}
+// An output without the log's records that the reader refuses (a job that wrote none of them)
+// may still parse: it is held to what needs no log.
+if (log.error !== undefined) {
+    console.log(logRefused() + "; the output is not compared with it");
+    process.exit(2);
 }
 const key = (record) => JSON.stringify([record.call, record.qso_date]);
 // A header of text without <EOH> takes the log's first record into it for this reader.
@@ -50,9 +63,6 @@ for (const record of logRecords) {
     left.set(key(record), (left.get(key(record)) || 0) + 1);
 }
 for (const record of output.records) {
-    if (record.call === undefined) {
-        fail("a record of the output has no CALL: " + JSON.stringify(record));
-    }
     if (!left.get(key(record))) {
         fail("a record of the output is none of the log's: " + JSON.stringify(record));
     }

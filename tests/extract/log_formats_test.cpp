@@ -1,7 +1,8 @@
 // Whole runs over logs as loggers export them: ADIF read as records and matched on the worked
 // call, Cabrillo matched on the received call. Each folder under formats/ holds one log, its
-// list and the output files expected from the two jobs: f1.out (the first record per member)
-// and f2.out (every record), and with a mode filter f1-MODE.out and f2-MODE.out.
+// list and the output files expected from the jobs: f1.out (the first record per member) and
+// f2.out (every record), for a log with bands f3.out (the first per band) and f4.out (the
+// first per band and mode), and with a mode filter f1-MODE.out and so on.
 #include "extract/extraction_run.h"
 #include "files/line_file.h"
 #include "files/line_file_error.h"
@@ -37,6 +38,10 @@ struct ExportedLog {
     const char* modeFilter;
     std::uint64_t uniqueRecords; // records the first-only job writes
     std::uint64_t allRecords;    // records the every-record job writes
+    // Records the jobs per band and per band and mode write, for the logs whose outputs of them
+    // are given.
+    std::uint64_t perBandRecords = 0;
+    std::uint64_t perBandModeRecords = 0;
 };
 
 void PrintTo(const ExportedLog& log, std::ostream* out) {
@@ -46,14 +51,14 @@ void PrintTo(const ExportedLog& log, std::ostream* out) {
 const ExportedLog exportedLogs[] = {
     {"one-record-a-line", "log.adi", "", 2, 4},
     {"one-record-a-line", "log.adi", "CW", 2, 3},
-    {"two-lines-a-record", "log.adi", "", 2, 5},
+    {"two-lines-a-record", "log.adi", "", 2, 5, 4, 5},
     {"two-lines-a-record", "log.adi", "CW", 2, 3},
     {"one-field-a-line", "log.adi", "", 2, 4},
     {"one-field-a-line", "log.adi", "FT8", 2, 3},
     {"records-on-one-line", "log.adi", "", 2, 5},
     {"records-on-one-line", "log.adi", "CW", 2, 3},
-    {"lowercase-tags", "log.adi", "", 2, 5},
-    {"lowercase-tags", "log.adi", "CW", 2, 3},
+    {"lowercase-tags", "log.adi", "", 2, 5, 2, 4},
+    {"lowercase-tags", "log.adi", "CW", 2, 3, 2, 2},
     {"value-with-line-ends-and-tags", "log.adi", "", 2, 3},
     {"value-with-line-ends-and-tags", "log.adi", "CW", 2, 2},
     {"character-counted-lengths", "log.adi", "", 2, 3},
@@ -72,7 +77,7 @@ const ExportedLog exportedLogs[] = {
     {"member-as-slash-part", "log.adi", "CW", 2, 3},
     {"calls-in-other-fields", "log.adi", "", 1, 2},
     {"calls-in-other-fields", "log.adi", "CW", 1, 1},
-    {"mode-and-submode", "log.adi", "", 2, 6},
+    {"mode-and-submode", "log.adi", "", 2, 6, 5, 5},
     {"mode-and-submode", "log.adi", "FT4", 1, 2},
     {"mode-and-submode", "log.adi", "mfsk", 1, 2},
     {"mode-and-submode", "log.adi", "CW", 1, 1},
@@ -139,6 +144,30 @@ std::string jobName(const ::testing::TestParamInfo<Job>& info) {
     return name + "_" + keyOf(kind);
 }
 
+std::uint64_t recordsOf(const ExportedLog& log, JobKind kind) {
+    switch (kind) {
+    case JobKind::unique:
+        return log.uniqueRecords;
+    case JobKind::allRecords:
+        return log.allRecords;
+    case JobKind::perBand:
+        return log.perBandRecords;
+    case JobKind::perBandMode:
+        return log.perBandModeRecords;
+    case JobKind::summary:
+        break;
+    }
+    throw std::logic_error("the table writes no records");
+}
+
+// The logs whose outputs per band (and mode) are given.
+std::vector<ExportedLog> bandedLogs() {
+    std::vector<ExportedLog> logs;
+    std::copy_if(std::begin(exportedLogs), std::end(exportedLogs), std::back_inserter(logs),
+                 [](const ExportedLog& log) { return log.perBandRecords > 0; });
+    return logs;
+}
+
 class ExportedLogs : public ::testing::TestWithParam<Job> {};
 
 TEST_P(ExportedLogs, GiveTheExpectedOutputBytesAndRecordCount) {
@@ -159,7 +188,7 @@ TEST_P(ExportedLogs, GiveTheExpectedOutputBytesAndRecordCount) {
         SCOPED_TRACE(tried.name);
         const RunCount count = runExtraction(job, nullptr, tried.limits);
         EXPECT_EQ(dir.read("out.txt"), expected);
-        EXPECT_EQ(count.linesWritten, kind == JobKind::unique ? log.uniqueRecords : log.allRecords);
+        EXPECT_EQ(count.linesWritten, recordsOf(log, kind));
     }
 }
 
@@ -200,6 +229,12 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ExportedLogs,
                                                               JobKind::allRecords)),
                          jobName);
 
+INSTANTIATE_TEST_SUITE_P(Bands, ExportedLogs,
+                         ::testing::Combine(::testing::ValuesIn(bandedLogs()),
+                                            ::testing::Values(JobKind::perBand,
+                                                              JobKind::perBandMode)),
+                         jobName);
+
 std::vector<ExportedLog> adifLogs() {
     std::vector<ExportedLog> logs;
     std::copy_if(
@@ -208,10 +243,12 @@ std::vector<ExportedLog> adifLogs() {
     return logs;
 }
 
+// The jobs per band write the header alone from a log without bands.
 INSTANTIATE_TEST_SUITE_P(Fixtures, ExportedAdifLogs,
                          ::testing::Combine(::testing::ValuesIn(adifLogs()),
-                                            ::testing::Values(JobKind::unique,
-                                                              JobKind::allRecords)),
+                                            ::testing::Values(JobKind::unique, JobKind::allRecords,
+                                                              JobKind::perBand,
+                                                              JobKind::perBandMode)),
                          jobName);
 
 std::string repeated(std::string_view text, std::size_t times) {
