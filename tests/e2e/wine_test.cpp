@@ -66,10 +66,10 @@ void answer(const TmuxSession& on, int row, const std::string& prompt, const std
 }
 
 void runDialog(const TmuxSession& on, const std::string& key, const std::string& log,
-               const std::string& mode) {
+               const std::string& mode, const std::string& list = "members.txt") {
     on.press(key);
     answer(on, 16, "Input log filename:", log);
-    answer(on, 17, "Input Membership list filename:", "members.txt");
+    answer(on, 17, "Input Membership list filename:", list);
     answer(on, 18, "Output filename:", "contacts.out");
     answer(on, 20, modePrompt, mode);
 }
@@ -197,6 +197,34 @@ TEST_F(WineProgram, TheTableOfMembersWorkedIsTheLinuxOne) {
     const std::vector<std::string> screen = fromTitle(session.rowsWithHistory());
     EXPECT_EQ(screen, fromTitle(onLinux.rowsWithHistory()));
     EXPECT_EQ(screen.back(), indent + "Members not worked: 1");
+}
+
+// A roster saved as UTF-16 by a spreadsheet: a member through its other call and its call in
+// lower case, one with the mark of a silent key; the same output and screen as on Linux.
+TEST_F(WineProgram, ARosterJobIsTheLinuxOne) {
+    const std::string text = "nr;call;other calls\r\n104;q6crb;Q7IJ\r\n105;Q3FU/SK;\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : text) {
+        utf16 += {c, '\0'};
+    }
+    TmuxSession onLinux;
+    onLinux.copyExamples();
+    onLinux.start();
+    for (const TmuxSession* on : {&session, &onLinux}) {
+        std::ofstream(on->workDir() / "roster.csv", std::ios::binary) << utf16;
+        ASSERT_TRUE(on->waitForRow(13, screens::startScreen()[12]));
+        runDialog(*on, "F2", "log.adi", "", "roster.csv");
+    }
+    expectEnd(0);
+    ASSERT_TRUE(onLinux.waitForEnd());
+    const std::string output = readFile(session.workDir() / "contacts.out");
+    EXPECT_EQ(output, readFile(onLinux.workDir() / "contacts.out"));
+    EXPECT_NE(output.find("<CALL:4>Q7IJ"), std::string::npos);
+    const std::vector<std::string> screen = fromTitle(session.rowsWithHistory());
+    EXPECT_EQ(screen, fromTitle(onLinux.rowsWithHistory()));
+    EXPECT_NE(std::find(screen.begin(), screen.end(),
+                        indent + "List: 2 members in columns (call, number, other calls)"),
+              screen.end());
 }
 
 TEST_F(WineProgram, BackspaceLeftAndEscEditAnAnswer) {
