@@ -39,9 +39,10 @@ inline bool needsBands(JobKind kind) {
 // Why a run that found nothing found nothing, as far as the run can see: the likeliest reason.
 enum class NothingFound {
     noHint,
-    logNotText,       // the log's first bytes hold zero bytes
-    noCallInList,     // no line of the list looks like a callsign
-    callsInLowerCase, // every call of a plain list is in lower case, and the log is plain text
+    logNotText,            // the log's first bytes hold zero bytes
+    noCallInList,          // no line of the list looks like a callsign
+    callsInLowerCase,      // every call of a plain list is in lower case, and the log is plain text
+    modeFilterMatchedNone, // members have records in the log, but the mode filter passed none
 };
 
 // What a run counted. Whole numbers: they stay exact however long the list and the output.

@@ -6,6 +6,7 @@
 #include "extract/list_ahead.h"
 #include "extract/member_calls.h"
 #include "extract/member_scan.h"
+#include "extract/mode_probe.h"
 #include "extract/record_source.h"
 #include "logs/open_records.h"
 
@@ -100,6 +101,7 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
     // the members worked has a header of its own.
     bool headerWritten = job.kind == JobKind::summary;
     const RecordSink passOver = [](std::string_view) {};
+    std::vector<Member> firstMembers; // with a mode filter, for the reason why nothing was found
     // The log is open for the first pass; each pass opens it for the next.
     for (;;) {
         const std::unique_ptr<RecordReader> records =
@@ -111,6 +113,12 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
         ahead.fill(groupSize, limits.memberBytes);
         if (ahead.empty()) {
             ahead.finish();
+            // The log's last open, which reads nothing for a member, looks for the first
+            // members' records without the mode filter when the filter let none through.
+            if (!job.modeFilter.empty() && run.foundNothingUnexplained() &&
+                foundWithoutModeFilter(firstMembers, scanLog, records.get(), run.heartbeat())) {
+                run.noteFoundWithoutModeFilter();
+            }
             if (records) {
                 records->readTrailer(job.kind == JobKind::summary ? passOver : run.headerWriter(),
                                      run.heartbeat());
@@ -121,6 +129,10 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
         run.announce(group[0]);
         const std::size_t served =
             scanGroup(run, job, limits, group, records.get(), scanLog, replayLog);
+        if (!job.modeFilter.empty()) {
+            const std::size_t kept = std::min(served, probedMembers - firstMembers.size());
+            firstMembers.insert(firstMembers.end(), group.begin(), group.begin() + kept);
+        }
         ahead.drop(served);
         groupSize = std::min(limits.groupMembers, 2 * served);
         reopenLog(run, scanLog, replayLog);

@@ -192,7 +192,15 @@ NothingFound JobRun::reasonSeen() const {
     if (logAsLines_ && lowerCase_ && !upperCase_) {
         return NothingFound::callsInLowerCase;
     }
-    return NothingFound::noHint;
+    return foundWithoutModeFilter_ ? NothingFound::modeFilterMatchedNone : NothingFound::noHint;
+}
+
+bool JobRun::foundNothingUnexplained() const {
+    return foundNothing() && reasonSeen() == NothingFound::noHint;
+}
+
+void JobRun::noteFoundWithoutModeFilter() {
+    foundWithoutModeFilter_ = true;
 }
 
 RunCount JobRun::finish() {

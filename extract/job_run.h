@@ -55,6 +55,12 @@ class JobRun {
     // far the scan has read.
     Heartbeat scanHeartbeat(std::size_t members, const LineFile& log) const;
 
+    // Whether nothing was found, for no reason that the list and the log show: the mode filter
+    // is then the one left to look at.
+    bool foundNothingUnexplained() const;
+    // The list's members have records in the log when the mode filter is left out.
+    void noteFoundWithoutModeFilter();
+
     // Once the log is closed: closes the list and the output, reports the end and returns the
     // counts, with the likeliest reason when nothing was found.
     RunCount finish();
@@ -88,6 +94,7 @@ class JobRun {
     bool callLike_ = false;  // a member's call looks like a callsign
     bool upperCase_ = false; // a member's call holds a capital letter
     bool lowerCase_ = false; // ... or a small one
+    bool foundWithoutModeFilter_ = false;
     RunCount count_;
     const RecordSink writeRecord_ = [this](std::string_view line) {
         output_.writeLine(line);

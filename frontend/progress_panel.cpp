@@ -172,6 +172,8 @@ std::string_view FinalCount::nothingFoundLine(NothingFound reason) {
         return "No line of the list looks like a callsign.";
     case NothingFound::callsInLowerCase:
         return "Every list call is in lower case, and a plain text log matches exactly.";
+    case NothingFound::modeFilterMatchedNone:
+        return "The mode filter matched no record of the members found in the log.";
     case NothingFound::noHint:
         break;
     }

@@ -432,6 +432,12 @@ TEST_F(ExtractionRunTest, ARunThatFindsNothingTellsTheLikeliestReason) {
         {"calls in lower case in an ADIF log", adif, "q1ab\r\n", "", NothingFound::noHint},
         {"a roster's calls in lower case", "Q2CD 599\r\n", "nr;call\r\n1;q1ab\r\n", "",
          NothingFound::noHint},
+        {"a mode filter that passes no member's line", "Q1AB 599 CW\r\n", "Q2CD\r\nQ1AB\r\n", "SSB",
+         NothingFound::modeFilterMatchedNone},
+        {"a mode filter that passes no member's record", adif, "Q1AB\r\n", "SSB",
+         NothingFound::modeFilterMatchedNone},
+        {"a mode filter and no member in the log", "Q1AB 599 CW\r\n", "Q2CD\r\n", "SSB",
+         NothingFound::noHint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,6 +448,23 @@ TEST_F(ExtractionRunTest, ARunThatFindsNothingTellsTheLikeliestReason) {
         oneByOne.groupMembers = 1;
         EXPECT_EQ(runExtraction(job, nullptr, oneByOne).nothingFound, c.expected);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The log's last open looks for the records without the filter; the end lines are still written
+// after it.
+TEST_F(ExtractionRunTest, TheLookWithoutTheModeFilterLeavesTheEndLines) {
+    writeInputs("START-OF-LOG: 3.0\r\n"
+                "QSO: 14025 CW 2024-11-23 0000 Q8DX 599 05 Q1AB 599 04 0\r\n"
+                "END-OF-LOG:\r\n",
+                "Q1AB\r\n");
+    job.modeFilter = "PH";
+    RecordingObserver counting;
+    EXPECT_EQ(runExtraction(job, &counting).nothingFound, NothingFound::modeFilterMatchedNone);
+    EXPECT_EQ(output(), "START-OF-LOG: 3.0\r\nEND-OF-LOG:\r\n");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "extract/match_rules.h"
 #include "extract/member_scan.h"
 #include "extract/member_tally.h"
+#include "extract/mode_probe.h"
 
 #include <string>
 #include <vector>
@@ -23,8 +24,12 @@ bool acceptsRecord(std::string_view line, std::string_view member, std::string_v
 RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, std::size_t logBlockSize) {
     LineFile log(logBlockSize, FileRole::log);
     JobRun run(job, observer, log);
+    std::vector<Member> members; // with a mode filter, for the reason why nothing was found
     while (!run.members().atEnd()) {
         const Member member = run.members().next();
+        if (!job.modeFilter.empty() && members.size() < probedMembers) {
+            members.push_back(member);
+        }
         run.announce(member);
         const std::vector<std::string_view> calls(member.calls.begin(), member.calls.end());
         GroupTally tally(job.kind, {&member, 1}, false);
@@ -38,6 +43,10 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, std::siz
         run.memberDone(member, tally.of(0));
         log.close();
         run.openLog(log);
+    }
+    if (!job.modeFilter.empty() && run.foundNothingUnexplained() &&
+        foundWithoutModeFilter(members, log, nullptr, run.heartbeat())) {
+        run.noteFoundWithoutModeFilter();
     }
     log.close();
     return run.finish();
