@@ -131,7 +131,8 @@ RunCount runExtraction(const ExtractionJob& job, RunObserver* observer, const Sc
             scanGroup(run, job, limits, group, records.get(), scanLog, replayLog);
         if (!job.modeFilter.empty()) {
             const std::size_t kept = std::min(served, probedMembers - firstMembers.size());
-            firstMembers.insert(firstMembers.end(), group.begin(), group.begin() + kept);
+            const std::span<const Member> taken = group.first(kept);
+            firstMembers.insert(firstMembers.end(), taken.begin(), taken.end());
         }
         ahead.drop(served);
         groupSize = std::min(limits.groupMembers, 2 * served);

@@ -7,18 +7,18 @@
 
 namespace {
 
+// Reads until a member accepts a line or a record, or the log ends.
 template <class Source> bool findsOne(Source&& source, const Heartbeat& heartbeat) {
     bool found = false;
-    const AcceptedLine onAccepted = [&](std::size_t, std::string_view) { found = true; };
-    for (std::size_t step = 0; !found; ++step) {
+    const AcceptedLine onAccepted = [&found](std::size_t, std::string_view) { found = true; };
+    for (std::size_t step = 0;; ++step) {
         if (step % source.stepsPerHeartbeat == 0) {
             heartbeat();
         }
-        if (!source.next(onAccepted)) {
-            break;
+        if (!source.next(onAccepted) || found) {
+            return found;
         }
     }
-    return found;
 }
 
 } // namespace
