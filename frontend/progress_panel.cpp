@@ -141,12 +141,12 @@ std::string FinalCount::workedLine(const RunCount& count) {
 
 std::vector<std::string> FinalCount::notes(const RunCount& count, JobKind kind) {
     std::vector<std::string> lines;
-    if (const std::string_view reason = nothingFoundLine(count.nothingFound); !reason.empty()) {
-        lines.emplace_back(reason);
-    }
     if (kind == JobKind::summary) {
         lines.push_back("Members not worked: " +
                         std::to_string(count.membersListed() - count.membersWorked));
+    }
+    if (const std::string_view reason = nothingFoundLine(count.nothingFound); !reason.empty()) {
+        lines.emplace_back(reason);
     }
     if (count.untold > 0) {
         lines.push_back("Left out: " + std::to_string(count.untold) +

@@ -61,7 +61,7 @@ std::string labelOf(const ExtractionJob& job);
 std::string workedLine(const RunCount& count);
 // The line with the likeliest reason why a run found nothing; empty when nothing points to one.
 std::string_view nothingFoundLine(NothingFound reason);
-// The lines below it: the reason why nothing was found, the members not worked (the table), the
+// The lines below it: the members not worked (the table), the reason why nothing was found, the
 // records left out, and why the run took longer when it had no scratch file.
 std::vector<std::string> notes(const RunCount& count, JobKind kind);
 // The run screen's line when the members' dates cannot be applied.

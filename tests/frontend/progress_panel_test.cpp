@@ -469,6 +469,11 @@ TEST_F(Panel, FinalNotesOfTheAwardJobs) {
         {JobKind::summary,
          {25, 0, 17, 0, 0, std::nullopt, NothingFound::noHint, 2},
          {"Members worked: 17 of 23", "Members not worked: 6", ""}},
+        // The reason for finding nothing follows the pair of the members worked and not.
+        {JobKind::summary,
+         {3, 0, 0, 0, 0, std::nullopt, NothingFound::modeFilterMatchedNone},
+         {"Members worked: 0 of 3", "Members not worked: 3",
+          "The mode filter matched no record of the members found in the log.", ""}},
         {JobKind::perBand,
          {23, 40, 17, 3, 2},
          {"Found 40 matching records in log.adi", "Left out: 3 records whose band cannot be told",
