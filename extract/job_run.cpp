@@ -143,7 +143,7 @@ Heartbeat JobRun::scanHeartbeat(std::size_t members, const LineFile& log) const 
         return heartbeat_; // the size is only reported: the scan's own reads meet any failure
     }
     return [this, members, &log, logBytes] {
-        report_.scanAdvanced(members, log.bytesRead(), logBytes);
+        report_.scanAdvanced(members, log.fileBytesRead(), logBytes);
         report_.heartbeat();
     };
 }

@@ -116,10 +116,14 @@ class LineFile {
     std::int32_t sizeInBytes() const;
     // The size of the whole file, however large.
     std::int64_t fullSizeInBytes() const;
-    // How far reading has come: the bytes of the file before the next unread one.
+    // How far reading has come: the bytes of the file before the next unread one (of its text,
+    // for a UTF-16 file).
     std::int64_t bytesRead() const {
         return filledOffset_ - static_cast<std::int64_t>(filled_ - next_);
     }
+    // The part of the file read, in its own bytes, beside its size: bytesRead, but for a UTF-16
+    // file the bytes taken from the file so far, which its text runs behind by a block at most.
+    std::int64_t fileBytesRead() const { return utf16_ ? utf16_->bytesTaken() : bytesRead(); }
     // Which file is open (works in either direction).
     FileIdentity identity() const;
 

@@ -22,7 +22,8 @@ bool Utf16Text::startsText(std::string_view start) {
 }
 
 Utf16Text::Utf16Text(std::string_view firstBytes)
-    : bigEndian_(firstBytes.starts_with("\xFE\xFF")), raw_(firstBytes) {}
+    : bigEndian_(firstBytes.starts_with("\xFE\xFF")), raw_(firstBytes),
+      taken_(static_cast<std::int64_t>(firstBytes.size())) {}
 
 std::size_t Utf16Text::read(SystemFile& file, char* out, std::size_t room, std::size_t blockSize) {
     while (handed_ == text_.size() && !(ended_ && raw_.empty())) {
@@ -33,6 +34,7 @@ std::size_t Utf16Text::read(SystemFile& file, char* out, std::size_t room, std::
             raw_.resize(kept + blockSize);
             const std::size_t count = file.read(raw_.data() + kept, blockSize);
             raw_.resize(kept + count);
+            taken_ += static_cast<std::int64_t>(count);
             ended_ = count == 0;
         }
         decode(ended_);

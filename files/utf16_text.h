@@ -3,6 +3,7 @@
 #include "files/system_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ class Utf16Text {
     // Up to `room` bytes of the text into `out` (at least one while text is left), reading the
     // file on, `blockSize` bytes at a time, as it needs; 0 at the end of the file.
     std::size_t read(SystemFile& file, char* out, std::size_t room, std::size_t blockSize);
+    // The bytes taken from the file so far.
+    std::int64_t bytesTaken() const { return taken_; }
 
   private:
     void decode(bool atEnd);
@@ -31,4 +34,5 @@ class Utf16Text {
     std::string raw_;  // bytes read and not decoded yet: an odd byte, half a surrogate pair
     std::string text_; // decoded and not handed on yet, from handed_
     std::size_t handed_ = 0;
+    std::int64_t taken_;
 };

@@ -172,6 +172,7 @@ TEST_F(LineFileTest, UTF16TextIsReadAsUTF8InEitherByteOrder) {
                     lines.back() += "\xEF\xBF\xBD";
                 }
                 EXPECT_EQ(readAllLines(file), lines);
+                EXPECT_EQ(file.fileBytesRead(), file.fullSizeInBytes()) << "the part read";
                 file.rewind();
                 EXPECT_EQ(file.readLine(), "\xEF\xBB\xBF" + expected.front());
                 const LinePosition second = file.linePosition();
