@@ -13,6 +13,10 @@ namespace {
 // Ten redraws a second at the most.
 constexpr std::int64_t redrawMs = 100;
 
+// The widest line: one column less than the narrowest terminal the program is made for, so that
+// the line never wraps, which would leave a row behind at each redraw.
+constexpr std::size_t widestLine = 79;
+
 } // namespace
 
 PlainReport::PlainReport(const ExtractionJob& job, Writer progress, Clock now)
@@ -72,9 +76,10 @@ void PlainReport::heartbeat() {
     drawWhenDue();
 }
 
-void PlainReport::scanAdvanced(std::size_t members, std::int64_t bytesRead, std::int64_t logBytes) {
+// The members the scan stands for are left out: with them the line is too wide.
+void PlainReport::scanAdvanced(std::size_t, std::int64_t bytesRead, std::int64_t logBytes) {
     if (logBytes > 0) {
-        scanText_ = "; " + scanLine(members, bytesRead, logBytes);
+        scanText_ = "; " + scanLine(1, bytesRead, logBytes);
     }
 }
 
@@ -103,8 +108,9 @@ void PlainReport::drawWhenDue() {
         return;
     }
     nextDraw_ = now + redrawMs;
-    const std::string text =
+    std::string text =
         progressText(membersDone_, expectedMembers_, found_, knownMembers_) + scanText_;
+    text.resize(std::min(text.size(), widestLine));
     // Blanks over the tail of a longer line drawn before.
     const std::size_t blanks = drawnWidth_ > text.size() ? drawnWidth_ - text.size() : 0;
     progress_("\r" + text + std::string(blanks, ' '));

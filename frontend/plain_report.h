@@ -11,7 +11,8 @@
 
 // A run reported as plain text, for the run without the screen: while it works, one progress
 // line (members done, a percentage, records found or members worked, and during a long scan how
-// far it has read the log), redrawn in place at most ten times a second; at its end, the lines of
+// far it has read the log), redrawn in place at most ten times a second and never wider than 79
+// columns; at its end, the lines of
 // the final screen. A break or an end asked for raises
 // BreakRequest at the next report or heartbeat.
 class PlainReport : public RunObserver {

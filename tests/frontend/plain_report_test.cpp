@@ -121,11 +121,36 @@ TEST_F(Report, AScanInWorkTellsHowFarItHasRead) {
     plain.memberTaken("Q1AC", {.linesWritten = 3});
     plain.memberCounted(2, 40.0F);
     ASSERT_EQ(written.size(), 3U);
-    EXPECT_EQ(
-        written[1],
-        "\rmember 1 of about 40 (0%), 0 records found; Reading the log for 29 members: 45.2%");
+    EXPECT_EQ(written[1], "\rmember 1 of about 40 (0%), 0 records found; Reading the log: 45.2%");
     EXPECT_TRUE(written[2].starts_with("\rmember 2 of about 40 (2%), 3 records found  "))
         << written[2];
+}
+
+// A line that wrapped on an 80-column terminal could not be drawn over: each redraw would leave
+// a row behind. The scan's part names no members, and a line still too wide loses its end.
+TEST_F(Report, TheLineNeverWrapsOnAnEightyColumnTerminal) {
+    PlainReport plain = report(true);
+    plain.membersKnown({200023, {"call"}, 0});
+    plain.runStarted("log.adi", "out.adi");
+    plain.memberTaken("Q1AB", {.linesWritten = 1234567});
+    plain.memberCounted(131073, 0.0F);
+    now += 100;
+    plain.scanAdvanced(68951, 242, 1000);
+    plain.heartbeat();
+    now += 100;
+    plain.memberTaken("Q1AC", {.linesWritten = 123456789012345});
+    plain.memberCounted(131074, 0.0F);
+    now += 100;
+    plain.scanAdvanced(68951, 500, 1000);
+    plain.heartbeat();
+    plain.runFinished({200023, 123456789012345});
+    ASSERT_EQ(written.size(), 5U);
+    EXPECT_EQ(written[1],
+              "\rmember 131073 of 200023 (65%), 1234567 records found; Reading the log: 24.2%");
+    for (const std::string& line : written) {
+        EXPECT_LE(line.size(), 1 + 79 + 1) << line; // the carriage returns around it
+    }
+    EXPECT_EQ(written.back(), "\r" + std::string(79, ' ') + "\r");
 }
 
 TEST_F(Report, WithoutAWriterNothingIsDrawnOrErased) {
