@@ -1,7 +1,10 @@
-// Whole runs over arbitrary logs and lists, with small limits so that members are served in
-// groups of every size, held to the plain reference run: the same output file byte for byte,
-// a failure exactly where the reference fails (with the output written up to there), and the
-// same counts. A log that would be read as records (ADIF, Cabrillo) is read as lines.
+// Whole runs over arbitrary logs and lists, each kind of job, with small limits so that members
+// are served in groups of every size, held to the same job served one member a scan: the same
+// output file byte for byte, a failure exactly where that fails (with the output written up to
+// there), and the same counts. A log that would be read as records (ADIF, Cabrillo) is read as
+// records or as lines, as the input chooses (always as records for a job per band), and the list
+// as one callsign a line or by its layout. The first record and every record, over a log and a
+// list read as lines, are held to the plain reference run as well.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +39,35 @@ ScanLimits limitsFrom(std::uint8_t choice, bool longLines, std::uint8_t blockCho
     return limits;
 }
 
+// Bits 4 and 5 of the options: the first record or every record (by bit 0), or a job per band,
+// per band and mode, or the table.
+JobKind kindFrom(std::uint8_t options) {
+    constexpr JobKind kinds[] = {JobKind::perBand, JobKind::perBandMode, JobKind::summary};
+    const int choice = options >> 4 & 3;
+    if (choice == 0) {
+        return (options & 1) != 0 ? JobKind::unique : JobKind::allRecords;
+    }
+    return kinds[choice - 1];
+}
+
+// What a run gave: its output, whether it failed, and its counts when it did not.
+struct Outcome {
+    std::string output;
+    bool failed = false;
+    RunCount count;
+};
+
+Outcome runOf(const ExtractionJob& job, const ScanLimits& limits) {
+    Outcome outcome;
+    try {
+        outcome.count = runExtraction(job, nullptr, limits);
+    } catch (const LineFileError&) {
+        outcome.failed = true;
+    }
+    outcome.output = readAll(job.outName);
+    return outcome;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,37 +75,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t blockChoice = input.byte();
     const std::uint8_t limitChoice = input.byte();
     const std::uint8_t options = input.byte();
-    const bool uniqueOnly = (options & 1) != 0;
     const bool longLines = (options & 2) != 0;
     ExtractionJob job;
     job.modeFilter = input.take(options >> 2 & 3);
-    job.kind = uniqueOnly ? JobKind::unique : JobKind::allRecords;
-    // The reference reads the list as one callsign a line, whatever its layout.
-    job.listAsCalls = true;
+    job.kind = kindFrom(options);
+    job.listAsCalls = (options & 0x80) == 0;
     const std::string list = input.take(input.byte());
     job.listName = scratchFile("list", list);
     const std::string log = longLines ? input.runs() : input.rest();
     job.logName = scratchFile("log", log);
-    job.logsAsLines =
-        recognizeLogFormat(std::string_view(log).substr(0, log.find(endOfDataMark))) !=
-        LogFormat::lines;
-    job.outName = scratchFile("out", "");
+    job.logsAsLines = (options & 0x40) != 0 && !needsBands(job.kind);
+    const bool readAsLines =
+        job.logsAsLines ||
+        recognizeLogFormat(std::string_view(log).substr(0, log.find(endOfDataMark))) ==
+            LogFormat::lines;
 
-    const Reference::Run expected = Reference::extract(log, list, job.modeFilter, uniqueOnly);
-    RunCount count;
-    bool failed = false;
-    try {
-        count = runExtraction(job, nullptr, limitsFrom(limitChoice, longLines, blockChoice));
-    } catch (const LineFileError&) {
-        failed = true;
+    const ScanLimits limits = limitsFrom(limitChoice, longLines, blockChoice);
+    ExtractionJob single = job;
+    single.outName = scratchFile("single", "");
+    ScanLimits singleLimits;
+    singleLimits.groupMembers = 1;
+    singleLimits.logBlockSize = limits.logBlockSize;
+    const Outcome expected = runOf(single, singleLimits);
+    job.outName = scratchFile("out", "");
+    const Outcome grouped = runOf(job, limits);
+    FUZZ_CHECK(grouped.failed == expected.failed);
+    FUZZ_CHECK(grouped.output == expected.output);
+    if (!grouped.failed) {
+        FUZZ_CHECK(grouped.count == expected.count);
     }
-    FUZZ_CHECK(failed == expected.failed);
-    const std::string output = readAll(job.outName);
-    FUZZ_CHECK(output == expected.output);
-    if (!failed) {
-        FUZZ_CHECK(count.listLinesRead == static_cast<std::uint64_t>(expected.listLinesRead));
-        FUZZ_CHECK(count.linesWritten ==
-                   static_cast<std::uint64_t>(std::count(output.begin(), output.end(), '\n')));
+
+    const bool unique = job.kind == JobKind::unique;
+    if (!readAsLines || !job.listAsCalls || (!unique && job.kind != JobKind::allRecords)) {
+        return 0;
+    }
+    const Reference::Run reference = Reference::extract(log, list, job.modeFilter, unique);
+    FUZZ_CHECK(grouped.failed == reference.failed);
+    FUZZ_CHECK(grouped.output == reference.output);
+    if (!grouped.failed) {
+        FUZZ_CHECK(grouped.count.listLinesRead ==
+                   static_cast<std::uint64_t>(reference.listLinesRead));
+        FUZZ_CHECK(grouped.count.linesWritten ==
+                   static_cast<std::uint64_t>(
+                       std::count(grouped.output.begin(), grouped.output.end(), '\n')));
     }
     return 0;
 }
