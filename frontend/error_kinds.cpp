@@ -7,7 +7,7 @@
 namespace {
 
 // Which files a row is for.
-enum class Files { any, inputs, output, scratch };
+enum class Files { any, inputs, log, output, scratch };
 
 struct KindRow {
     Files files;
@@ -127,6 +127,11 @@ constexpr std::array kinds = {
             lineTooLong,
             {},
             {"Line too long!", "Check that the file is text, with a line end after each entry."}},
+    KindRow{Files::log,
+            notText,
+            {},
+            {"Not a text file!",
+             "Export the log as ADIF, Cabrillo or text from the program that made it."}},
     KindRow{Files::any,
             notText,
             {},
@@ -192,7 +197,8 @@ Files filesOf(FileRole role) {
 }
 
 bool fits(const KindRow& row, const FileCause& cause) {
-    return (row.files == Files::any || row.files == filesOf(cause.role)) &&
+    const bool forLog = row.files == Files::log && cause.role == FileRole::log;
+    return (row.files == Files::any || row.files == filesOf(cause.role) || forLog) &&
            (!row.problem || *row.problem == cause.problem) &&
            (!row.operation || *row.operation == cause.operation);
 }

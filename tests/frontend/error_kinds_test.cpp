@@ -49,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"MissingList", cause(list, noSuchFile), "File not found!",
                  "Names are taken from the folder the program started in, unless a path is "
                  "typed."},
+        KindCase{"LogNotText", cause(log, notText), "Not a text file!",
+                 "Export the log as ADIF, Cabrillo or text from the program that made it."},
+        KindCase{"ListNotText", cause(list, notText), "Not a text file!",
+                 "Save it as text (CSV or tab-separated) from the program that made it."},
         KindCase{"MissingFolder", cause(output, noSuchFolder), "Folder not found!",
                  "Check the path: unless it is a full path, it starts where the program "
                  "started."},
