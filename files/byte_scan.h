@@ -41,12 +41,40 @@ constexpr Word marksOf(Word word, unsigned char byte) {
     return ~(((v & ~highBits) + ~highBits) | v | ~highBits);
 }
 
+// Each byte of the word with its high bit cleared: the seven-bit word that the seven-bit forms
+// take. A word is cleared once and then tested against several classes.
+constexpr Word sevenBits(Word word) {
+    return word & ~highBits;
+}
+
+// Marks where the byte is 128 or more.
+constexpr Word marksOfHighBytes(Word word) {
+    return word & highBits;
+}
+
+// Marks where the byte is not marked in `marks`.
+constexpr Word unmarked(Word marks) {
+    return ~marks & highBits;
+}
+
+// Marks where the byte of a seven-bit word (no byte of 128 and up) is in [from, to], with to
+// below 128.
+constexpr Word marksInSevenBitRange(Word sevenBitWord, unsigned char from, unsigned char to) {
+    const Word low = sevenBitWord | highBits;
+    const auto atLeast = [low](unsigned k) { return (low - ones * k) & highBits; };
+    return atLeast(from) & ~atLeast(to + 1U);
+}
+
+// Marks where the byte of a seven-bit word is a letter, capital or small: bit 5 set makes a
+// capital its small letter and no other byte a small letter.
+constexpr Word marksOfLetters(Word sevenBitWord) {
+    return marksInSevenBitRange(sevenBitWord | (ones * 0x20), 'a', 'z');
+}
+
 // Marks where the byte is in [from, to], with to below 128: bytes of 128 and up are never
 // marked.
 constexpr Word marksInRange(Word word, unsigned char from, unsigned char to) {
-    const Word low = (word & ~highBits) | highBits;
-    const auto atLeast = [low](unsigned k) { return (low - ones * k) & highBits; };
-    return atLeast(from) & ~atLeast(to + 1U) & ~word & highBits;
+    return marksInSevenBitRange(sevenBits(word), from, to) & unmarked(marksOfHighBytes(word));
 }
 
 // The place in the word of its first and of its last marked byte; marks not 0.

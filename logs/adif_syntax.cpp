@@ -1,13 +1,12 @@
 #include "logs/adif_syntax.h"
 
+#include "files/byte_scan.h"
 #include "files/line_ends.h"
 #include "files/line_file.h"
 #include "logs/record_text.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 
 namespace AdifSyntax {
 namespace {
@@ -39,52 +38,30 @@ bool isDigit(char c) {
 // A length that no data can reach; larger values are taken as this.
 constexpr std::uint64_t lengthCap = std::uint64_t{1} << 48;
 
-// Eight bytes at a time: the high bit of each byte of the mask is set where the byte is not of
-// the class. Bytes of 128 and up are of no class. Exact per byte: no borrow crosses a byte.
-namespace Words {
-
-using Word = std::uint64_t;
-constexpr Word ones = ~Word{0} / 255;
-constexpr Word high = ones * 0x80;
-
-// Where the 7-bit bytes x (high bits clear) are at least k (k at most 128).
-constexpr Word atLeast(Word x, unsigned k) {
-    return ((x | high) - ones * k) & high;
+// Marks (ByteScan) of the bytes of a word that are not of the class. Bytes of 128 and up are of
+// no class; the others are tested on the word cleared of high bits once.
+constexpr ByteScan::Word notNameBytes(ByteScan::Word word) {
+    using namespace ByteScan;
+    const Word low = sevenBits(word);
+    const Word name = marksInSevenBitRange(low, '0', '9') | marksOfLetters(low) | marksOf(low, '_');
+    return unmarked(name) | marksOfHighBytes(word);
 }
 
-constexpr Word inRange(Word x, unsigned from, unsigned to) {
-    return atLeast(x, from) & ~atLeast(x, to + 1);
+constexpr ByteScan::Word notDigits(ByteScan::Word word) {
+    using namespace ByteScan;
+    return unmarked(marksInSevenBitRange(sevenBits(word), '0', '9')) | marksOfHighBytes(word);
 }
 
-constexpr Word equalTo(Word x, unsigned k) {
-    const Word v = x ^ (ones * k);
-    return ~(((v & ~high) + ~high) | v | ~high);
-}
-
-constexpr Word notNameBytes(Word w) {
-    const Word x = w & ~high;
-    const Word folded = x | (ones * 0x20);
-    const Word name = inRange(x, '0', '9') | inRange(folded, 'a', 'z') | equalTo(x, '_');
-    return (~name | w) & high;
-}
-
-constexpr Word notDigits(Word w) {
-    return (~inRange(w & ~high, '0', '9') | w) & high;
-}
-
-} // namespace Words
-
-// Reads bytes of one class from `from`, eight at a time while they last; returns where they
+// Reads bytes of one class from `from`, a word at a time while they last; returns where they
 // stop.
-template <bool (*isIn)(char), Words::Word (*notIn)(Words::Word)>
+template <bool (*isIn)(char), ByteScan::Word (*notIn)(ByteScan::Word)>
 std::size_t skipClass(std::string_view bytes, std::size_t from, std::size_t end) {
-    while (end - from >= sizeof(Words::Word)) {
-        Words::Word word = 0;
-        std::memcpy(&word, bytes.data() + from, sizeof word);
-        if (const Words::Word outside = notIn(word); outside != 0) {
-            return from + static_cast<std::size_t>(std::countr_zero(outside)) / 8;
+    while (end - from >= ByteScan::wordBytes) {
+        if (const ByteScan::Word outside = notIn(ByteScan::loadWord(bytes.data() + from));
+            outside != 0) {
+            return from + ByteScan::firstMarked(outside);
         }
-        from += sizeof word;
+        from += ByteScan::wordBytes;
     }
     while (from < end && isIn(bytes[from])) {
         ++from;
@@ -109,7 +86,7 @@ Tag readTag(std::string_view bytes, std::size_t at) {
     const std::size_t end = std::min(bytes.size(), at + LineFile::maxRecordLength);
     const TagKind cut = end == bytes.size() ? TagKind::incomplete : TagKind::notATag;
     Tag tag;
-    std::size_t i = skipClass<isNameByte, Words::notNameBytes>(bytes, at + 1, end);
+    std::size_t i = skipClass<isNameByte, notNameBytes>(bytes, at + 1, end);
     tag.name = bytes.substr(at + 1, i - at - 1);
     if (i == end) {
         tag.kind = cut;
@@ -124,14 +101,14 @@ Tag readTag(std::string_view bytes, std::size_t at) {
         return tag;
     }
     const std::size_t digits = i + 1;
-    i = skipClass<isDigit, Words::notDigits>(bytes, digits, end);
+    i = skipClass<isDigit, notDigits>(bytes, digits, end);
     for (std::size_t d = digits; d < i; ++d) {
         tag.dataLength =
             std::min(lengthCap, tag.dataLength * 10 + static_cast<unsigned>(bytes[d] - '0'));
     }
     if (i < end && i > digits && bytes[i] == ':') {
         const std::size_t type = i + 1;
-        i = skipClass<isNameByte, Words::notNameBytes>(bytes, type, end);
+        i = skipClass<isNameByte, notNameBytes>(bytes, type, end);
         if (i < end && i == type) {
             return tag;
         }

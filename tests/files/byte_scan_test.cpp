@@ -113,7 +113,30 @@ TEST(ByteMarksTest, MarkExactlyTheBytesInARangeBesideEveryNeighbour) {
         expectMarksOnAllPairs(
             [range](Word w) { return ByteScan::marksInRange(w, range.from, range.to); },
             [range](unsigned char c) { return c >= range.from && c <= range.to; });
+        // The seven-bit form on the word cleared of its high bits: the rule on the low seven
+        // bits of every byte value.
+        expectMarksOnAllPairs(
+            [range](Word w) {
+                return ByteScan::marksInSevenBitRange(ByteScan::sevenBits(w), range.from, range.to);
+            },
+            [range](unsigned char c) {
+                const unsigned low = c & 0x7FU;
+                return low >= range.from && low <= range.to;
+            });
     }
+}
+
+// The marks of the high bytes and of the others, and the letters of a seven-bit word.
+TEST(ByteMarksTest, MarkHighBytesTheirComplementAndLettersBesideEveryNeighbour) {
+    const auto isHigh = [](unsigned char c) { return c >= 0x80; };
+    expectMarksOnAllPairs(ByteScan::marksOfHighBytes, isHigh);
+    expectMarksOnAllPairs([](Word w) { return ByteScan::unmarked(ByteScan::marksOfHighBytes(w)); },
+                          [&](unsigned char c) { return !isHigh(c); });
+    expectMarksOnAllPairs([](Word w) { return ByteScan::marksOfLetters(ByteScan::sevenBits(w)); },
+                          [](unsigned char c) {
+                              const unsigned low = c & 0x7FU;
+                              return (low >= 'A' && low <= 'Z') || (low >= 'a' && low <= 'z');
+                          });
 }
 
 TEST(ByteMarksTest, MarkBothLineEndsAndNothingElse) {
