@@ -65,10 +65,17 @@ constexpr Word marksInSevenBitRange(Word sevenBitWord, unsigned char from, unsig
     return atLeast(from) & ~atLeast(to + 1U);
 }
 
-// Marks where the byte of a seven-bit word is a letter, capital or small: bit 5 set makes a
-// capital its small letter and no other byte a small letter.
+// The word with bit 5 set in its first `count` bytes (1 to 8), the others kept: that makes a
+// capital its small letter and leaves a digit or `_` apart from every other letter, digit or
+// `_`, so that names of up to eight bytes compare in any case in one step.
+constexpr Word caseFolded(Word word, std::size_t count = wordBytes) {
+    return word | (ones * 0x20 >> (8 * (wordBytes - count)));
+}
+
+// Marks where the byte of a seven-bit word is a letter, capital or small: folded, no other byte
+// is a small letter.
 constexpr Word marksOfLetters(Word sevenBitWord) {
-    return marksInSevenBitRange(sevenBitWord | (ones * 0x20), 'a', 'z');
+    return marksInSevenBitRange(caseFolded(sevenBitWord), 'a', 'z');
 }
 
 // Marks where the byte is in [from, to], with to below 128: bytes of 128 and up are never

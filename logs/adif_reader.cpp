@@ -1,5 +1,6 @@
 #include "logs/adif_reader.h"
 
+#include "files/byte_scan.h"
 #include "files/line_ends.h"
 #include "logs/log_format.h"
 #include "logs/record_text.h"
@@ -231,21 +232,20 @@ bool AdifReader::readRecord(Tag tag) {
     return true;
 }
 
-// A tag's name of N bytes as one number, each byte with bit 5 set: that makes a capital its
-// small letter and leaves a digit or `_` what it is, apart from every other name byte, so that
-// names compare in any case in one step. The first byte is the lowest (a little-endian load).
-template <std::size_t N> constexpr std::uint64_t foldedName(std::string_view name) {
-    std::uint64_t folded = 0;
+// A tag's name of N bytes as one word folded to one case (ByteScan::caseFolded), the first byte
+// the lowest (a little-endian load).
+template <std::size_t N> constexpr ByteScan::Word foldedName(std::string_view name) {
+    ByteScan::Word word = 0;
     for (std::size_t i = 0; i < N; ++i) {
-        folded |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+        word |= ByteScan::Word{static_cast<unsigned char>(name[i])} << (8 * i);
     }
-    return folded | (~std::uint64_t{0} / 255 * 0x20 >> (64 - 8 * N));
+    return ByteScan::caseFolded(word, N);
 }
 
-template <std::size_t N> std::uint64_t loadFoldedName(std::string_view name) {
-    std::uint64_t word = 0;
+template <std::size_t N> ByteScan::Word loadFoldedName(std::string_view name) {
+    ByteScan::Word word = 0;
     std::memcpy(&word, name.data(), N);
-    return word | (~std::uint64_t{0} / 255 * 0x20 >> (64 - 8 * N));
+    return ByteScan::caseFolded(word, N);
 }
 
 // The field of the record that a specifier's name stands for, if it is one the record gives.

@@ -139,6 +139,50 @@ TEST(ByteMarksTest, MarkHighBytesTheirComplementAndLettersBesideEveryNeighbour) 
                           });
 }
 
+// Two words alike but for one name byte (letter, digit or `_`) at one place: folded alike
+// exactly when the two bytes are one in any case.
+TEST(ByteMarksTest, CaseFoldingTellsNameBytesApartInAnyCase) {
+    std::string names = "_";
+    for (char c = '0'; c <= '9'; ++c) {
+        names += c;
+    }
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        names += c;
+        names += static_cast<char>(c - 'A' + 'a');
+    }
+    const auto small = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    std::mt19937_64 random(13);
+    for (std::size_t at = 0; at < 8; ++at) {
+        auto bytes = bytesOf(random());
+        for (const char a : names) {
+            for (const char b : names) {
+                bytes[at] = static_cast<unsigned char>(a);
+                const Word first = wordOf(bytes);
+                bytes[at] = static_cast<unsigned char>(b);
+                const Word second = wordOf(bytes);
+                ASSERT_EQ(ByteScan::caseFolded(first) == ByteScan::caseFolded(second),
+                          small(static_cast<unsigned char>(a)) ==
+                              small(static_cast<unsigned char>(b)))
+                    << a << " and " << b << " at " << at;
+            }
+        }
+    }
+}
+
+// Folding the first bytes of a word only: those as the whole word's fold, the others kept.
+TEST(ByteMarksTest, CaseFoldingOfTheFirstBytesKeepsTheOthers) {
+    std::mt19937_64 random(17);
+    for (std::size_t count = 1; count <= 8; ++count) {
+        const Word word = random();
+        const auto bytes = bytesOf(word);
+        const auto folded = bytesOf(ByteScan::caseFolded(word));
+        const auto firstFolded = bytesOf(ByteScan::caseFolded(word, count));
+        for (std::size_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(firstFolded[i], i < count ? folded[i] : bytes[i]) << count << ", " << i;
+        }
+    }
+}
+
 TEST(ByteMarksTest, MarkBothLineEndsAndNothingElse) {
     const auto isLineEndByte = [](unsigned char c) { return c == '\r' || c == '\n'; };
     expectMarksOnAllPairs(lineEndMarks, isLineEndByte);
