@@ -1,6 +1,6 @@
 // One member's pass over an arbitrary log, read in random block sizes, held to the log read line
 // by line with the plain match rules: the same records in the same order, and a failure at the
-// same line.
+// same line. A log that starts as UTF-16 is held to its text decoded.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool longLines = (options & 16) != 0;
     const std::string log = longLines ? input.runs() : input.rest();
 
-    const Outcome expected = expectedPass(log, member, mode, uniqueOnly);
+    const Outcome expected = expectedPass(Reference::textOfFile(log), member, mode, uniqueOnly);
     LineFile file(blockSizeFrom(blockChoice, longLines));
     file.openForReading(scratchFile("log", log));
     Outcome scanned;

@@ -16,8 +16,6 @@
 
 namespace {
 
-int sessionCount = 0;
-
 // Runs a program with arguments (no shell) and returns what it wrote to standard output.
 std::string runCaptured(const std::vector<std::string>& arguments) {
     int pipeEnds[2];
@@ -154,7 +152,11 @@ std::string rowText(const std::vector<TmuxSession::Cell>& row) {
 
 TmuxSession::TmuxSession()
     : workDir_(base_.path("work")), harnessDir_(base_.path("harness")),
-      socket_("callsieve-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessionCount)) {
+      // Named after the session's own folder, whose name no other live session has: a name made
+      // of the process id alone met, under load, the server of an earlier test process that had
+      // the same id and had not ended yet ("duplicate session").
+      socket_("callsieve-e2e-" +
+              std::filesystem::path(workDir_).parent_path().filename().string()) {
     std::filesystem::create_directory(workDir_);
     std::filesystem::create_directory(harnessDir_);
 }
