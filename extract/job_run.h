@@ -4,6 +4,7 @@
 #include "extract/member_scan.h"
 #include "extract/member_tally.h"
 #include "files/line_file.h"
+#include "files/line_writer.h"
 #include "logs/member_list.h"
 
 #include <optional>
@@ -82,7 +83,7 @@ class JobRun {
     std::string logName_;
     LineFile list_{LineFile::defaultBlockSize, FileRole::list};
     std::optional<MemberList> members_;
-    LineFile output_{LineFile::defaultBlockSize, FileRole::output};
+    LineWriter output_{FileRole::output};
     FileIdentity outputIdentity_;
     std::string outputPath_;
     float expectedLines_ = 0;

@@ -1,6 +1,5 @@
 #include "files/line_file.h"
 
-#include "files/file_names.h"
 #include "files/line_ends.h"
 #include "files/line_file_error.h"
 
@@ -26,15 +25,6 @@ std::size_t firstReadSize(std::size_t blockSize) {
     return std::max<std::size_t>(blockSize, 2);
 }
 
-std::string pathFor(std::string_view name) {
-    std::optional<std::string> path = usableFileName(name);
-    if (!path) {
-        throw LineFileError(name.empty() ? FileProblem::noName : FileProblem::unusableName,
-                            "not a usable file name");
-    }
-    return std::move(*path);
-}
-
 // The end of the longest start of [begin, end) that holds no line over the limit; [begin, end)
 // ends at a line end or at the data end.
 const char* endBeforeLongLine(const char* begin, const char* end) {
@@ -55,27 +45,9 @@ void LineFile::PageAlignedDelete::operator()(char* bytes) const {
     ::operator delete[](bytes, std::align_val_t{pageSize});
 }
 
-LineFile::LineFile(std::size_t blockSize, FileRole role) : blockSize_(blockSize), role_(role) {}
+LineFile::LineFile(std::size_t blockSize, FileRole role) : NamedFile(role), blockSize_(blockSize) {}
 
 LineFile::~LineFile() = default;
-
-template <typename Operation>
-auto LineFile::described(FileOperation operation, Operation work) const -> decltype(work()) {
-    try {
-        return work();
-    } catch (LineFileError& failure) {
-        describe(failure, operation);
-        throw;
-    }
-}
-
-void LineFile::describe(LineFileError& failure, FileOperation operation) const {
-    FileCause& cause = failure.cause();
-    cause.role = role_;
-    cause.name = name_;
-    cause.operation = operation;
-    cause.linesWritten = linesWritten_;
-}
 
 void LineFile::openForReading(std::string_view name, const std::optional<FileIdentity>& output) {
     requireClosed();
@@ -90,14 +62,9 @@ void LineFile::openForReading(std::string_view name, const std::optional<FileIde
             buffer_.reset(
                 static_cast<char*>(::operator new[](capacity_, std::align_val_t{pageSize})));
         }
-        startReading(std::move(file));
+        hold(std::move(file));
+        restartReading({});
     });
-}
-
-void LineFile::startReading(SystemFile file) {
-    file_ = std::move(file);
-    mode_ = Mode::reading;
-    restartReading({});
 }
 
 void LineFile::rewind() {
@@ -106,7 +73,7 @@ void LineFile::rewind() {
 
 // A UTF-16 file's positions are ones in its text: it is read again from its start up to there.
 void LineFile::readFrom(const LinePosition& position) {
-    requireMode(Mode::reading);
+    requireReading();
     if (!utf16_) {
         described(FileOperation::reading, [&] { file_.moveTo(position.offset); });
         restartReading(position);
@@ -130,48 +97,6 @@ void LineFile::restartReading(const LinePosition& position) {
     skipLineFeed_ = position.afterCarriageReturn;
     filledOffset_ = position.offset;
     utf16_.reset();
-}
-
-// The file is opened without emptying it, and its identity is taken from the open file, so
-// that a name changed between a look at it and the open cannot lead to emptying an input.
-void LineFile::openForWriting(std::string_view name, std::span<const InputFile> inputs) {
-    requireClosed();
-    name_ = name;
-    linesWritten_ = 0;
-    described(FileOperation::opening, [&] {
-        SystemFile file = SystemFile::openForWriting(pathFor(name));
-        refuseInput(file, inputs);
-        file.lock();
-        file.truncate(0);
-        file_ = std::move(file);
-        mode_ = Mode::writing;
-        written_ = 0;
-    });
-}
-
-void LineFile::openStandardOutput(std::span<const InputFile> inputs) {
-    requireClosed();
-    name_ = standardOutputName;
-    linesWritten_ = 0;
-    described(FileOperation::opening, [&] {
-        SystemFile file = SystemFile::standardOutput();
-        refuseInput(file, inputs);
-        written_ = file.writePosition();
-        file_ = std::move(file);
-        mode_ = Mode::writing;
-    });
-}
-
-void LineFile::refuseInput(const SystemFile& file, std::span<const InputFile> inputs) {
-    const auto input = std::find_if(inputs.begin(), inputs.end(), [&](const InputFile& in) {
-        return in.identity == file.identity();
-    });
-    if (input != inputs.end()) {
-        LineFileError failure(FileProblem::outputIsInput,
-                              "the output file is one of the input files");
-        failure.cause().input = input->role;
-        throw failure;
-    }
 }
 
 // Reads the next block behind the unread bytes. False when the data has ended.
@@ -319,7 +244,7 @@ std::string LineFile::readLine() {
 
 std::optional<std::string_view> LineFile::nextLine() {
     return described(FileOperation::reading, [&]() -> std::optional<std::string_view> {
-        requireMode(Mode::reading);
+        requireReading();
         if (!hasUnread()) {
             return std::nullopt;
         }
@@ -336,7 +261,7 @@ std::optional<std::string_view> LineFile::nextLine() {
 
 std::string_view LineFile::readWholeLines() {
     return described(FileOperation::reading, [&] {
-        requireMode(Mode::reading);
+        requireReading();
         if (!hasUnread()) {
             throw LineFileError("no line left to read");
         }
@@ -354,7 +279,7 @@ std::string_view LineFile::readWholeLines() {
 
 std::size_t LineFile::byteOrderMarkAhead() {
     return described(FileOperation::reading, [&] {
-        requireMode(Mode::reading);
+        requireReading();
         if (filledOffset_ != static_cast<std::int64_t>(filled_ - next_)) {
             return std::size_t{0}; // something has been read
         }
@@ -370,7 +295,7 @@ std::size_t LineFile::byteOrderMarkAhead() {
 LineFile::ZeroBytes LineFile::zeroBytesAtStart() {
     constexpr std::size_t testedBytes = 4096;
     return described(FileOperation::reading, [&] {
-        requireMode(Mode::reading);
+        requireReading();
         if (utf16_) {
             return ZeroBytes::none; // and its text's offsets are no places in the file
         }
@@ -393,14 +318,14 @@ void LineFile::skipByteOrderMark() {
 
 bool LineFile::atEnd() {
     return described(FileOperation::reading, [&] {
-        requireMode(Mode::reading);
+        requireReading();
         return !hasUnread();
     });
 }
 
 std::string_view LineFile::unreadBytes() {
     return described(FileOperation::reading, [&] {
-        requireMode(Mode::reading);
+        requireReading();
         if (next_ == filled_) {
             fillBuffer();
         }
@@ -410,7 +335,7 @@ std::string_view LineFile::unreadBytes() {
 
 std::string_view LineFile::readMoreBytes() {
     return described(FileOperation::reading, [&] {
-        requireMode(Mode::reading);
+        requireReading();
         if (filled_ - next_ > maxRecordLength) {
             failOnLongRecord();
         }
@@ -453,62 +378,6 @@ std::int64_t LineFile::fullSizeInBytes() const {
     });
 }
 
-FileIdentity LineFile::identity() const {
-    return described(FileOperation::opening, [&] {
-        requireOpen();
-        return file_.identity();
-    });
-}
-
-// The text and its line end go to the file system together, in one call: no second call per
-// line, and a crash between two calls cannot leave a line without its end.
-void LineFile::writeLine(std::string_view text) {
-    described(FileOperation::writing, [&] {
-        requireMode(Mode::writing);
-        static constexpr char lineEnd[] = {carriageReturn, lineFeed};
-        try {
-            file_.write(text, {lineEnd, sizeof lineEnd});
-        } catch (const LineFileError&) {
-            cutBackToWholeLines();
-            throw;
-        }
-        written_ += static_cast<std::int64_t>(text.size() + sizeof lineEnd);
-        ++linesWritten_;
-    });
-}
-
-// A refused line (a full disk) leaves no part of itself behind the whole lines. The failure
-// of the write is the one reported, whatever becomes of the cut.
-void LineFile::cutBackToWholeLines() {
-    try {
-        file_.truncate(written_);
-    } catch (const LineFileError&) {
-    }
-}
-
-void LineFile::close() {
-    if (mode_ == Mode::closed) {
-        return;
-    }
-    mode_ = Mode::closed;
-    described(FileOperation::closing, [&] { file_.close(); });
-}
-
-void LineFile::requireMode(Mode wanted) const {
-    if (mode_ != wanted) {
-        throw LineFileError(wanted == Mode::reading ? "not open for reading"
-                                                    : "not open for writing");
-    }
-}
-
-void LineFile::requireOpen() const {
-    if (mode_ == Mode::closed) {
-        throw LineFileError("not open");
-    }
-}
-
-void LineFile::requireClosed() const {
-    if (mode_ != Mode::closed) {
-        throw LineFileError("already open");
-    }
+void LineFile::requireReading() const {
+    requireOpen("not open for reading");
 }

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "files/file_identity.h"
-#include "files/line_file_error.h"
-#include "files/system_file.h"
+#include "files/named_file.h"
 #include "files/utf16_text.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,21 +18,12 @@ struct LinePosition {
     bool afterCarriageReturn = false;
 };
 
-// A file that the output may not be, and which of the job's files it is.
-struct InputFile {
-    FileIdentity identity;
-    FileRole role = FileRole::none;
-};
-
-// A text file opened by name, read or written one line at a time. Lines are byte strings; a
-// carriage return, a line feed, or the two together end a line; byte 26 ends the data. Only
-// regular files open (and new names for writing): a pipe, socket, terminal or other device
-// fails at the open, before anything is read or changed. Every failure is a LineFileError.
-// The destructor closes the file and ignores any failure.
-//
-// A failure's cause names the file's role, its name as given, what was being done and, for the
-// output, the lines it holds; a line over the limit is told by its number.
-class LineFile {
+// A text file opened by name and read one line at a time. Lines are byte strings; a carriage
+// return, a line feed, or the two together end a line; byte 26 ends the data. Only regular
+// files open: a pipe, socket, terminal or other device fails at the open, before anything is
+// read. Every failure is a LineFileError whose cause names the file's role, its name as given
+// and what was being done; a line over the limit is told by its number.
+class LineFile : public NamedFile {
   public:
     static constexpr std::size_t defaultBlockSize = std::size_t{64} * 1024;
     static constexpr std::size_t maxLineLength = 32750;
@@ -46,8 +34,6 @@ class LineFile {
     // of the job's files it is, for the causes of its failures.
     explicit LineFile(std::size_t blockSize = defaultBlockSize, FileRole role = FileRole::none);
     ~LineFile();
-    LineFile(const LineFile&) = delete;
-    LineFile& operator=(const LineFile&) = delete;
 
     // Opens an existing file at its first byte. Fails, leaving it closed, when the file opened
     // is `output` (the output of the run, open for writing, to which the name may have come to
@@ -55,15 +41,6 @@ class LineFile {
     // byte: a handle that is only opened costs no read.
     void openForReading(std::string_view name,
                         const std::optional<FileIdentity>& output = std::nullopt);
-    // Opens an existing file, or creates a missing one, and then empties it. Fails, leaving the
-    // file as it was, when it is one of the inputs or another LineFile has it open for writing
-    // (in this program or another), which the exclusive lock taken here tells.
-    void openForWriting(std::string_view name, std::span<const InputFile> inputs = {});
-    // Writes to the program's standard output, whatever it is, as the shell made it: nothing in
-    // it is emptied or locked, and its failures name it "standard output". Fails when it is one
-    // of the inputs.
-    void openStandardOutput(std::span<const InputFile> inputs = {});
-    static constexpr std::string_view standardOutputName = "standard output";
 
     // The next line without its line end. Fails when no line is left or it is over the limit.
     std::string readLine();
@@ -124,45 +101,20 @@ class LineFile {
     // The part of the file read, in its own bytes, beside its size: bytesRead, but for a UTF-16
     // file the bytes taken from the file so far, which its text runs behind by a block at most.
     std::int64_t fileBytesRead() const { return utf16_ ? utf16_->bytesTaken() : bytesRead(); }
-    // Which file is open (works in either direction).
-    FileIdentity identity() const;
-
-    // Writes the text and a carriage return and line feed, handed to the file system in one
-    // call before it returns.
-    void writeLine(std::string_view text);
-
-    // Releases the file; does nothing when it is not open.
-    void close();
 
   private:
-    enum class Mode { closed, reading, writing };
-
-    // Runs one operation; a failure leaves it with this file's part of the cause.
-    template <typename Operation>
-    auto described(FileOperation operation, Operation work) const -> decltype(work());
-    // Gives a failure this file's part of the cause.
-    void describe(LineFileError& failure, FileOperation operation) const;
     [[noreturn]] void failOnLongLine();
     std::uint64_t lineNumberAt(std::int64_t offset);
-    void requireMode(Mode wanted) const;
-    void requireOpen() const;
-    void requireClosed() const;
-    static void refuseInput(const SystemFile& file, std::span<const InputFile> inputs);
-    void startReading(SystemFile file);
+    void requireReading() const;
     void restartReading(const LinePosition& position);
     bool fillBuffer();
     void compactBuffer();
     std::size_t readBlock(char* block);
-    void cutBackToWholeLines();
     bool hasUnread();
     std::size_t firstLineLength();
 
     std::size_t blockSize_;
-    FileRole role_;
-    std::string name_; // as given to the open
-    Mode mode_ = Mode::closed;
-    SystemFile file_;
-    // Reading: the unread bytes are [next_, filled_) of capacity_ bytes; a partial line is
+    // The unread bytes are [next_, filled_) of capacity_ bytes; a partial line is
     // moved to the front when no block fits behind it, so one line is always contiguous.
     struct PageAlignedDelete {
         void operator()(char* bytes) const;
@@ -176,7 +128,4 @@ class LineFile {
     std::int64_t filledOffset_ = 0; // where in the file the byte after the buffered ones stands
     // A UTF-16 file's text, which the buffer holds as UTF-8; its offsets are the text's.
     std::optional<Utf16Text> utf16_;
-    // Writing: where the whole lines written so far end in the file, and their number.
-    std::int64_t written_ = 0;
-    std::uint64_t linesWritten_ = 0;
 };

@@ -58,8 +58,8 @@ struct FileCause {
     bool operator==(const FileCause&) const = default;
 };
 
-// The one failure of every LineFile operation. It carries its cause from where it happened:
-// the system layer sets the problem, LineFile adds the file's role, name and counts.
+// The one failure of every LineFile and LineWriter operation. It carries its cause from where it
+// happened: the system layer sets the problem, NamedFile adds the file's role, name and counts.
 class LineFileError : public std::runtime_error {
   public:
     // A failure that the system explains in its own words.

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-// One open file of the operating system, the calls that LineFile makes on it. Only regular
-// files are opened: a pipe, socket, terminal or other device is refused at the open, before
+// One open file of the operating system, the calls that LineFile and LineWriter make on it. Only
+// regular files are opened: a pipe, socket, terminal or other device is refused at the open, before
 // anything is read from it or written to it, so that no open and no read waits for another
 // program. Every failure is a LineFileError. There is one implementation per platform.
 class SystemFile {
@@ -52,7 +52,7 @@ class SystemFile {
     // The same in the folder that holds the file at `path` (as handed to the file system).
     static SystemFile openScratchBeside(const std::string& path);
 
-    // The exclusive lock that every writer of a LineFile takes: fails at once, changing
+    // The exclusive lock that every LineWriter takes: fails at once, changing
     // nothing, when another open file holds it. Released by the close.
     void lock();
 

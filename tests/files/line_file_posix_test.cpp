@@ -3,6 +3,7 @@
 // sockets, devices) that must fail at the open.
 #include "files/line_file.h"
 #include "files/line_file_error.h"
+#include "files/line_writer.h"
 #include "tests/files/file_size_limit.h"
 #include "tests/files/line_file_test.h"
 
@@ -43,7 +44,7 @@ TEST_F(LineFileTest, ALongLineIsNumberedInTheOpenFileWhenAnotherTakesItsName) {
 
 TEST_F(LineFileTest, OpenForWritingCreatesAMissingFileWithTheUmaskApplied) {
     const mode_t previous = ::umask(027);
-    LineFile file;
+    LineWriter file;
     file.openForWriting(dir.path("new.txt"));
     ::umask(previous);
     struct stat status {};
@@ -60,7 +61,7 @@ void expectRefusedWithoutRoot(const std::string& path, FileProblem problem) {
             if (::geteuid() == 0 && ::setuid(65534) != 0) {
                 std::_Exit(2);
             }
-            LineFile file;
+            LineWriter file;
             try {
                 file.openForWriting(path);
             } catch (const LineFileError& failure) {
@@ -101,7 +102,7 @@ TEST_F(LineFileTest, SizeThatDoesNotFitFails) {
 }
 
 TEST_F(LineFileTest, AWriteTheFileSystemRefusesFailsKeepingExactlyTheLinesBefore) {
-    LineFile file(LineFile::defaultBlockSize, FileRole::output);
+    LineWriter file(FileRole::output);
     file.openForWriting(dir.path("out.txt"));
     {
         const FileSizeLimit limit(15); // two lines of 6 bytes fit, the third does not
@@ -164,8 +165,9 @@ void expectPromptFailure(const std::string& path, bool forWriting, int standardI
             }
             ::alarm(2);
             LineFile file;
+            LineWriter output;
             try {
-                forWriting ? file.openForWriting(path) : file.openForReading(path);
+                forWriting ? output.openForWriting(path) : file.openForReading(path);
             } catch (const LineFileError& failure) {
                 std::_Exit(failure.cause().problem == problem ? 0 : 3);
             }

@@ -343,14 +343,15 @@ TEST_F(LineFileTest, NamesThatCannotNameAFileFailWithoutTouchingTheFileSystem) {
         const bool fileMade =
             !name.empty() && (dir.write(name, "kept\r\n"), dir.read(name) == "kept\r\n");
         LineFile file;
+        LineWriter output;
         EXPECT_THROW(file.openForReading(path), LineFileError);
-        EXPECT_THROW(file.openForWriting(path), LineFileError);
+        EXPECT_THROW(output.openForWriting(path), LineFileError);
         if (fileMade) {
             EXPECT_EQ(dir.read(name), "kept\r\n");
         }
     }
-    LineFile file;
-    EXPECT_THROW(file.openForWriting(dir.path("new?")), LineFileError);
+    LineWriter output;
+    EXPECT_THROW(output.openForWriting(dir.path("new?")), LineFileError);
     EXPECT_FALSE(dir.exists("new?"));
 }
 
@@ -374,7 +375,7 @@ TEST_F(LineFileTest, OpenForReadingFailsOnMissingFilesAndDirectoriesAndLeavesItC
 
 TEST_F(LineFileTest, OpenForWritingEmptiesAnExistingFileAtOnce) {
     const std::string path = dir.write("out.txt", "old content\r\n");
-    LineFile file;
+    LineWriter file;
     file.openForWriting(path);
     EXPECT_EQ(dir.read("out.txt"), "");
     file.writeLine("new");
@@ -383,7 +384,7 @@ TEST_F(LineFileTest, OpenForWritingEmptiesAnExistingFileAtOnce) {
 }
 
 TEST_F(LineFileTest, OpenForWritingFailsAndChangesNothingInAMissingDirectoryOrOnADirectory) {
-    LineFile file;
+    LineWriter file;
     EXPECT_THROW(file.openForWriting(dir.path("missing/out.txt")), LineFileError);
     EXPECT_FALSE(dir.exists("missing"));
     EXPECT_THROW(file.openForWriting(dir.path("")), LineFileError);
@@ -396,21 +397,27 @@ TEST_F(LineFileTest, OperationsFailInTheWrongStateAndCloseAlwaysSucceeds) {
     EXPECT_NO_THROW(file.close());
     EXPECT_THROW(file.readLine(), LineFileError);
     EXPECT_THROW(file.sizeInBytes(), LineFileError);
-    EXPECT_THROW(file.writeLine("x"), LineFileError);
+    EXPECT_THROW(file.identity(), LineFileError);
 
     file.openForReading(path);
     EXPECT_THROW(file.openForReading(path), LineFileError);
-    EXPECT_THROW(file.openForWriting(path), LineFileError);
-    EXPECT_THROW(file.writeLine("x"), LineFileError);
-    EXPECT_EQ(file.readLine(), "a"); // the failed opens left it as it was
+    EXPECT_EQ(file.readLine(), "a"); // the failed open left it as it was
     file.close();
     EXPECT_NO_THROW(file.close());
-
-    file.openForWriting(dir.path("out.txt"));
-    EXPECT_THROW(file.readLine(), LineFileError);
-    EXPECT_THROW(file.readWholeLines(), LineFileError);
     EXPECT_THROW(file.atEnd(), LineFileError);
-    EXPECT_EQ(file.sizeInBytes(), 0);
+
+    LineWriter output;
+    EXPECT_NO_THROW(output.close());
+    EXPECT_THROW(output.writeLine("x"), LineFileError);
+    output.openForWriting(dir.path("out.txt"));
+    EXPECT_THROW(output.openForWriting(path), LineFileError);
+    EXPECT_THROW(output.openStandardOutput(), LineFileError);
+    output.writeLine("y"); // the failed opens left it as it was
+    output.close();
+    EXPECT_NO_THROW(output.close());
+    EXPECT_THROW(output.writeLine("x"), LineFileError);
+    EXPECT_EQ(dir.read("out.txt"), "y\r\n");
+    EXPECT_EQ(dir.read("log.txt"), "a\r\nb\r\n");
 }
 
 TEST_F(LineFileTest, ReopeningStartsAtTheFirstByte) {
@@ -445,7 +452,7 @@ TEST_F(LineFileTest, WriteLineWritesTheBytesUnchangedThenCarriageReturnAndLineFe
         {{everyByte}, everyByte + "\r\n"},
     };
     for (const auto& c : cases) {
-        LineFile file;
+        LineWriter file;
         file.openForWriting(dir.path("out.txt"));
         for (const std::string& line : c.lines) {
             file.writeLine(line);
@@ -483,7 +490,7 @@ TEST_F(LineFileTest, AnOutputThatIsAnInputFailsAndLeavesItAsItWas) {
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
-        LineFile output;
+        LineWriter output;
         if (c.refused) {
             EXPECT_THROW(output.openForWriting(c.outName, inputs), LineFileError);
             EXPECT_THROW(output.writeLine("x"), LineFileError) << "left closed";
@@ -498,10 +505,10 @@ TEST_F(LineFileTest, AnOutputThatIsAnInputFailsAndLeavesItAsItWas) {
 
 // Two writers of one file would splice their lines: the second fails before emptying it.
 TEST_F(LineFileTest, AFileOpenForWritingCannotBeOpenedForWritingAgainUntilClosed) {
-    LineFile first;
+    LineWriter first;
     first.openForWriting(dir.path("out.txt"));
     first.writeLine("first run");
-    LineFile second;
+    LineWriter second;
     EXPECT_THROW(second.openForWriting(dir.path("out.txt")), LineFileError);
     EXPECT_EQ(dir.read("out.txt"), "first run\r\n");
     first.writeLine("still first");
@@ -523,7 +530,7 @@ TEST_F(LineFileTest, IdentityTellsFilesApartAndKnowsOneFileByEveryName) {
     EXPECT_NE(identityOf(a), identityOf(b));
     EXPECT_EQ(identityOf(a), identityOf(dir.path("a-link.txt")));
     EXPECT_EQ(identityOf(a), identityOf(dir.path("./a.txt")));
-    LineFile writing;
+    LineWriter writing;
     writing.openForWriting(b);
     EXPECT_EQ(writing.identity(), identityOf(b));
 }
@@ -531,7 +538,7 @@ TEST_F(LineFileTest, IdentityTellsFilesApartAndKnowsOneFileByEveryName) {
 // A name that has come to lead to the output (a link, another spelling) is not read.
 TEST_F(LineFileTest, ReadingTheOutputFailsAndLeavesTheFileClosed) {
     dir.write("other.txt", "Q2CD 599\r\n");
-    LineFile output;
+    LineWriter output;
     output.openForWriting(dir.path("out.txt"));
     output.writeLine("Q1AB 599");
     std::filesystem::create_hard_link(dir.path("out.txt"), dir.path("out-link.txt"));
@@ -574,7 +581,7 @@ void openLog(const TempDir& dir, const char* name) {
 }
 
 void openOutput(const TempDir& dir, const char* name, std::span<const InputFile> inputs = {}) {
-    LineFile output(LineFile::defaultBlockSize, FileRole::output);
+    LineWriter output(FileRole::output);
     output.openForWriting(dir.path(name), inputs);
 }
 
@@ -652,7 +659,7 @@ TEST_F(LineFileTest, AFailureCarriesItsCause) {
          outputIsList},
         {"the output of another run",
          [](const TempDir& d) {
-             LineFile other;
+             LineWriter other;
              other.openForWriting(d.path("out.txt"));
              openOutput(d, "out.txt");
          },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/line_file.h"
+#include "files/line_writer.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // Windows refuses or that are not files on a disk, and the sharing with other programs.
 #include "files/line_file.h"
 #include "files/line_file_error.h"
+#include "files/line_writer.h"
 #include "tests/files/line_file_test.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ TEST_F(LineFileTest, NamesAreTypedInCodePage437) {
     const std::string typed = dir.path("") + "caf\x82-\xe1.txt";
     const std::filesystem::path wide =
         std::filesystem::path(dir.path("")) / L"caf\u00e9-\u00df.txt";
-    LineFile output;
+    LineWriter output;
     output.openForWriting(typed);
     output.writeLine("Q1AB");
     output.close();
@@ -32,8 +33,9 @@ TEST_F(LineFileTest, NamesThatWindowsRefusesFailInBothDirections) {
     for (const char* name : {"a<b.txt", "a>b.txt", "a|b.txt", "a\"b.txt"}) {
         SCOPED_TRACE(name);
         LineFile file;
+        LineWriter output;
         EXPECT_THROW(file.openForReading(dir.path(name)), LineFileError);
-        EXPECT_THROW(file.openForWriting(dir.path(name)), LineFileError);
+        EXPECT_THROW(output.openForWriting(dir.path(name)), LineFileError);
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path("")));
 }
@@ -64,8 +66,9 @@ TEST_F(LineFileTest, DevicesAndPipesAreNoFilesAndFailAtTheOpen) {
     for (const char* name : {"NUL", "CON", R"(\\.\pipe\callsieve-files-test)"}) {
         SCOPED_TRACE(name);
         LineFile file;
+        LineWriter output;
         EXPECT_THROW(file.openForReading(name), LineFileError);
-        EXPECT_THROW(file.openForWriting(name), LineFileError);
+        EXPECT_THROW(output.openForWriting(name), LineFileError);
     }
     EXPECT_TRUE(pipe.nothingArrived());
 }
@@ -81,7 +84,7 @@ TEST_F(LineFileTest, OtherProgramsMayReadAndWriteTheFilesWhileTheRunHasThemOpen)
     const std::string logPath = dir.write("log.txt", "Q1AB 599\r\n");
     LineFile log;
     log.openForReading(logPath);
-    LineFile output;
+    LineWriter output;
     output.openForWriting(dir.path("out.txt"));
     output.writeLine("Q1AB 599");
     EXPECT_EQ(readShared(logPath), "Q1AB 599\r\n");
@@ -96,7 +99,7 @@ TEST_F(LineFileTest, OtherProgramsMayReadAndWriteTheFilesWhileTheRunHasThemOpen)
 TEST_F(LineFileTest, ALogThatAnotherProgramWritesOpensAndTheOutputStaysRefused) {
     const std::string logPath = dir.write("log.txt", "Q1AB 599\r\n");
     std::ofstream logger(logPath, std::ios::binary | std::ios::app);
-    LineFile output;
+    LineWriter output;
     output.openForWriting(dir.path("out.txt"));
     LineFile log;
     log.openForReading(logPath, output.identity());
@@ -117,9 +120,10 @@ TEST_F(LineFileTest, AFileThatAnotherProgramSharesWithNoOneIsInUse) {
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     for (const bool writing : {false, true}) {
         SCOPED_TRACE(writing ? "writing" : "reading");
-        LineFile file(LineFile::defaultBlockSize, writing ? FileRole::output : FileRole::log);
+        LineFile file(LineFile::defaultBlockSize, FileRole::log);
+        LineWriter output(FileRole::output);
         try {
-            writing ? file.openForWriting(path) : file.openForReading(path);
+            writing ? output.openForWriting(path) : file.openForReading(path);
             ADD_FAILURE() << "the open did not fail";
         } catch (const LineFileError& failure) {
             EXPECT_EQ(failure.cause().problem, FileProblem::inUse);

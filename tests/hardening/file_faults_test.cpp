@@ -11,6 +11,7 @@
 
 #include "fault_test.h"
 #include "files/line_file.h"
+#include "files/line_writer.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Another run holds the output open for writing: this one ends before emptying it.
 TEST_F(FaultTest, OutputThatAnotherRunWritesEndsOnTheErrorScreenUntouched) {
     session.copyExamples();
-    LineFile otherRun;
+    LineWriter otherRun;
     otherRun.openForWriting((session.workDir() / "contacts.out").string());
     otherRun.writeLine("a line of the other run");
     const auto before = filesIn(session.workDir());
