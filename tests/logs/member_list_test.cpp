@@ -10,6 +10,16 @@
 #include <string>
 #include <vector>
 
+// A member as a failure shows it. It stands beside Member's namespace, where the test
+// framework looks for it.
+static void PrintTo(const Member& m, std::ostream* out) {
+    *out << "{" << m.number << ":";
+    for (const std::string& call : m.calls) {
+        *out << " " << call;
+    }
+    *out << " " << m.dates.from << "-" << m.dates.to << "}";
+}
+
 namespace {
 
 constexpr std::size_t none = ListLayout::none;
@@ -37,14 +47,6 @@ ReadList readList(const std::string& text, bool asCalls = false, std::size_t blo
 
 Member member(std::string number, std::vector<std::string> calls, MemberDates dates = {}) {
     return {std::move(number), std::move(calls), dates};
-}
-
-void PrintTo(const Member& m, std::ostream* out) {
-    *out << "{" << m.number << ":";
-    for (const std::string& call : m.calls) {
-        *out << " " << call;
-    }
-    *out << " " << m.dates.from << "-" << m.dates.to << "}";
 }
 
 struct LayoutCase {

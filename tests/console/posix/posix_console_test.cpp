@@ -40,7 +40,8 @@ TEST(SizeReport, FoundAmongOtherBytesWithItsPlace) {
 TEST(SizeReport, NothingUntilTheReportIsWhole) {
     for (const char* bytes :
          {"", "\x1b[", "\x1b[30", "\x1b[30;", "\x1b[30;80", "\x1b[1;5D", "\x1b[;80R"}) {
-        EXPECT_FALSE(PosixConsole::findSizeReport(bytes)) << bytes + 1;
+        EXPECT_FALSE(PosixConsole::findSizeReport(bytes))
+            << std::string_view(bytes).substr(bytes[0] == 0 ? 0 : 1);
     }
 }
 
