@@ -453,7 +453,9 @@ TEST_F(WineOwnConsole, ADroppedNameThatCodePage437CannotShowComesByItsShortName)
 TEST_F(WineOwnConsole, KeysTypedDuringTheRunLeaveTheKeyWaitShown) {
     std::string list;
     for (int i = 0; i < 4000; ++i) {
-        list += "Q" + std::to_string(i % 10) + "X" + std::to_string(i) + "\r\n";
+        // Appended piece by piece: GCC 12 takes "Q" + a temporary for an overlapping copy.
+        list.append("Q").append(std::to_string(i % 10)).append("X").append(std::to_string(i));
+        list += "\r\n";
     }
     std::ofstream(session.workDir() / "long-list.txt", std::ios::binary) << list;
     start("log.txt");
