@@ -1,6 +1,7 @@
 #include "logs/member_list.h"
 
 #include "files/line_file_error.h"
+#include "logs/record_text.h"
 
 #include <string>
 #include <vector>
@@ -25,12 +26,7 @@ std::vector<std::string> firstLines(LineFile& list) {
 } // namespace
 
 std::string_view memberOf(std::string_view listLine) {
-    constexpr std::string_view blanks = " \t";
-    const std::size_t first = listLine.find_first_not_of(blanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return listLine.substr(first, listLine.find_last_not_of(blanks) - first + 1);
+    return trimBlanks(listLine);
 }
 
 MemberList::MemberList(LineFile& list, bool asCalls) : list_(list) {

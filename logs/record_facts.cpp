@@ -147,18 +147,6 @@ Band bandHolding(const Frequency& frequency) {
 constexpr int megahertzScale = 9;
 constexpr int kilohertzScale = 6;
 
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-unsigned numberOf(std::string_view digits) {
-    unsigned number = 0;
-    for (const char c : digits) {
-        number = number * 10 + static_cast<unsigned>(c - '0');
-    }
-    return number;
-}
-
 } // namespace
 
 std::string_view bandName(Band band) {
@@ -190,6 +178,19 @@ std::string modeText(std::string_view mode) {
     return text;
 }
 
+unsigned lastDayOf(unsigned year, unsigned month) {
+    constexpr std::array<unsigned, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+Day calendarDay(unsigned year, unsigned month, unsigned day) {
+    if (month < 1 || month > 12 || day < 1 || day > lastDayOf(year, month)) {
+        return noDay;
+    }
+    return year * 10000 + month * 100 + day;
+}
+
 Day dayOf(std::string_view date) {
     date = trimBlanks(date);
     std::string digits;
@@ -201,12 +202,8 @@ Day dayOf(std::string_view date) {
     if (digits.size() != 8 || !allDigits(digits)) {
         return noDay;
     }
-    const unsigned month = numberOf(digits.substr(4, 2));
-    const unsigned day = numberOf(digits.substr(6, 2));
-    if (month < 1 || month > 12 || day < 1 || day > 31) {
-        return noDay;
-    }
-    return numberOf(digits);
+    return calendarDay(numberOf(digits.substr(0, 4)), numberOf(digits.substr(4, 2)),
+                       numberOf(digits.substr(6, 2)));
 }
 
 std::string dayText(Day day) {

@@ -33,7 +33,14 @@ std::string modeText(std::string_view mode);
 using Day = std::uint32_t;
 inline constexpr Day noDay = 0;
 
-// A date written YYYYMMDD (ADIF) or YYYY-MM-DD (Cabrillo); noDay for any other text.
+// The number of days of the month in the year.
+unsigned lastDayOf(unsigned year, unsigned month);
+
+// The day, or noDay when the month or the day is not one of the calendar's.
+Day calendarDay(unsigned year, unsigned month, unsigned day);
+
+// A date written YYYYMMDD (ADIF) or YYYY-MM-DD (Cabrillo); noDay for any other text, and for a
+// day the calendar does not have.
 Day dayOf(std::string_view date);
 
 // The day as YYYY-MM-DD.

@@ -16,6 +16,28 @@ constexpr char upperCaseLetter(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Whether a text is one or more ASCII digits.
+inline bool allDigits(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The number that ASCII digits write.
+inline unsigned numberOf(std::string_view digits) {
+    unsigned number = 0;
+    for (const char c : digits) {
+        number = number * 10 + static_cast<unsigned>(c - '0');
+    }
+    return number;
+}
+
 // Whether two texts are equal when letters are compared without regard to case.
 inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {

@@ -8,29 +8,6 @@
 
 namespace {
 
-bool allDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-Day dayFrom(unsigned year, unsigned month, unsigned day) {
-    return year * 10000 + month * 100 + day;
-}
-
-unsigned numberOf(std::string_view digits) {
-    unsigned number = 0;
-    for (const char c : digits) {
-        number = number * 10 + static_cast<unsigned>(c - '0');
-    }
-    return number;
-}
-
-unsigned lastDayOf(unsigned year, unsigned month) {
-    constexpr std::array<unsigned, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
 // The month of a three-letter English name in any case, or 0.
 unsigned monthNamed(std::string_view name) {
     constexpr std::array<std::string_view, 12> names = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -41,14 +18,6 @@ unsigned monthNamed(std::string_view name) {
         }
     }
     return 0;
-}
-
-// A whole day, when the month and day are in range.
-Day checkedDay(unsigned year, unsigned month, unsigned day) {
-    if (month < 1 || month > 12 || day < 1 || day > lastDayOf(year, month)) {
-        return noDay;
-    }
-    return dayFrom(year, month, day);
 }
 
 std::uint64_t hashOf(std::string_view text, bool number) {
@@ -74,32 +43,26 @@ MemberDates joined(const MemberDates& a, const MemberDates& b) {
 
 Day rosterDay(std::string_view text, bool end) {
     text = trimBlanks(text);
-    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-        const std::string_view year = text.substr(0, 4), month = text.substr(5, 2),
-                               day = text.substr(8, 2);
-        if (allDigits(year) && allDigits(month) && allDigits(day)) {
-            return checkedDay(numberOf(year), numberOf(month), numberOf(day));
-        }
-    } else if (text.size() == 8 && allDigits(text)) {
-        return checkedDay(numberOf(text.substr(0, 4)), numberOf(text.substr(4, 2)),
-                          numberOf(text.substr(6, 2)));
-    } else if (text.size() == 7 && text[4] == '-' && allDigits(text.substr(0, 4)) &&
-               allDigits(text.substr(5, 2))) {
+    if (const Day whole = dayOf(text); whole != noDay) { // YYYY-MM-DD, YYYYMMDD, as in logs
+        return whole;
+    }
+    if (text.size() == 7 && text[4] == '-' && allDigits(text.substr(0, 4)) &&
+        allDigits(text.substr(5, 2))) {
         const unsigned year = numberOf(text.substr(0, 4));
         const unsigned month = numberOf(text.substr(5, 2));
         if (month == 0) {
-            return end ? dayFrom(year, 12, 31) : dayFrom(year, 1, 1);
+            return end ? calendarDay(year, 12, 31) : calendarDay(year, 1, 1);
         }
         if (month <= 12) {
-            return dayFrom(year, month, end ? lastDayOf(year, month) : 1);
+            return calendarDay(year, month, end ? lastDayOf(year, month) : 1);
         }
     } else if (const std::size_t space = text.find(' '); space == 1 || space == 2) {
         // DD Mon YYYY
         const std::string_view day = text.substr(0, space);
         const std::string_view rest = trimBlanks(text.substr(space + 1));
         if (rest.size() == 8 && rest[3] == ' ' && allDigits(day) && allDigits(rest.substr(4))) {
-            return checkedDay(numberOf(rest.substr(4)), monthNamed(rest.substr(0, 3)),
-                              numberOf(day));
+            return calendarDay(numberOf(rest.substr(4)), monthNamed(rest.substr(0, 3)),
+                               numberOf(day));
         }
     }
     return noDay;

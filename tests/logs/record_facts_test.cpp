@@ -107,7 +107,7 @@ TEST(DayOf, ReadsBothFormsAndRefusesOthers) {
         {"20240131", 20240131}, {"2024-01-31", 20240131}, {" 20241231 ", 20241231},
         {"2024-1-31", noDay},   {"20241301", noDay},      {"20240100", noDay},
         {"2024013", noDay},     {"2024/01/31", noDay},    {"", noDay},
-        {"2024-01-3x", noDay},
+        {"2024-01-3x", noDay},  {"20230229", noDay},      {"2024-02-29", 20240229},
     };
     for (const DayCase& c : cases) {
         EXPECT_EQ(dayOf(c.text), c.expected) << c.text;
